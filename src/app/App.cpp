@@ -1,0 +1,89 @@
+#include "app/App.h"
+
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+#include <unistd.h>
+
+#include "app/ScriptDriver.h"
+#include "platform/device/Device.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/UiInput.h"
+#include "scenes/Scenes.h"
+
+namespace game {
+
+namespace {
+volatile std::sig_atomic_t caughtSignal = 0;
+
+extern "C" void onSignal(int sig) {
+  if (caughtSignal != 0) _exit(128 + sig);
+  caughtSignal = sig;
+}
+}  // namespace
+
+void App::installSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = onSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a blocked read of the script returns at once
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+int App::pendingSignal() { return caughtSignal; }
+
+App::App(const Options& options) : options_(options), engine_(std::make_unique<engine::Engine>()) {
+  engine::Engine& e = *engine_;
+  e.log().echoToStderr = options_.logLevel == "debug";
+  engine::Device::detect();
+  std::filesystem::path prefsPath = options_.prefsPath.empty() ? engine::PrefStore::defaultPath() : std::filesystem::path(options_.prefsPath);
+  e.addSystem(std::make_unique<engine::UiInput>());
+  e.addSystem(std::make_unique<engine::PrefsSystem>(prefsPath));
+  registerScenes(e);
+  e.loadScene("Loading");
+}
+
+App::~App() {
+  engine_->shutdown();
+  engine_.reset();
+}
+
+bool App::frame(double dt) {
+  engine_->frame(dt);
+  return !engine_->quitRequested() && pendingSignal() == 0;
+}
+
+int App::stopStatus() const { return pendingSignal() != 0 ? 128 + pendingSignal() : 0; }
+
+int App::run() {
+  if (!options_.script.empty()) {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (options_.script != "-") {
+      file.open(options_.script);
+      if (!file) {
+        std::cerr << "stuntway: cannot read script '" << options_.script << "': " << std::strerror(errno) << "\n";
+        return 2;
+      }
+      in = &file;
+    }
+    ScriptDriver driver(*this, std::cout, std::cerr);
+    return driver.run(*in, options_.script == "-" ? "<stdin>" : options_.script);
+  }
+  if (!options_.headless) std::cerr << "stuntway: no window yet; running headless\n";
+  return runHeadlessDemo();
+}
+
+int App::runHeadlessDemo() {
+  // Until levels can be driven, the demo boots the game and idles for a few seconds.
+  for (int i = 0; i < 180; ++i) {
+    if (!frame(kHeadlessFrameTime)) break;
+  }
+  engine_->shutdown();
+  return stopStatus();
+}
+
+}  // namespace game

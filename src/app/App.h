@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+
+#include "app/Options.h"
+#include "platform/core/Engine.h"
+
+namespace game {
+
+// The program around the game: the engine with its systems, the scenes, and
+// the frame loop (headless, scripted or windowed).
+class App {
+ public:
+  static constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+
+  explicit App(const Options& options);
+  ~App();
+
+  engine::Engine& engine() { return *engine_; }
+  const Options& options() const { return options_; }
+
+  int run();
+  // One frame; false once the run must stop (quit, or a signal).
+  bool frame(double dt);
+  // The exit status a stop asks for: 128 + signal, or 0 for a quit.
+  int stopStatus() const;
+
+  // SIGINT and SIGTERM end the run at the end of the current frame; a second one at once.
+  static void installSignalHandlers();
+  static int pendingSignal();
+
+ private:
+  int runHeadlessDemo();
+
+  Options options_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace game

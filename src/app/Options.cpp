@@ -1,0 +1,65 @@
+#include "app/Options.h"
+
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+namespace game {
+
+const char* scriptHelp() {
+  return R"(Stuntway script commands (one per line; '#' starts a comment):
+  frames N                 run N frames
+  seconds S                run frames until S seconds of unscaled time have passed
+  dt S                     frame time for later frames (default 1/60)
+  scene NAME               load the scene and run until it is loaded
+  click NAME               click the button NAME as a pointer would, then run one frame
+  slide NAME VALUE         move the slider (or dropdown, or scroll view) NAME, then run one frame
+  press NAME / release NAME   hold / let go a control such as gasPedal, then run one frame
+  key KEY down|up          a keyboard key (e.g. Up, W, Space, Escape), then run one frame
+  print NAME               the object's state as JSON
+  state                    scene, time scale, times, frame, camera mode, car
+  prefs                    every stored key with its type and value
+  pref set KEY int|float|string VALUE
+  pref delete KEY
+  device network on|off | device os TEXT | device memory MB | device screen W H
+  log                      debug-log lines since the last 'log'
+NAME is an object's name, or a path A/B/C of names from a root object.
+Queries print one JSON object per line. A bad line stops the run with exit status 2.
+)";
+}
+
+std::optional<int> parseOptions(int argc, char** argv, Options& options) {
+  CLI::App app{"Stuntway: a car-stunt driving game"};
+  bool helpScript = false;
+  int level = 0;
+  app.add_flag("--headless", options.headless, "run without a window");
+  app.add_option("--script", options.script, "run the line script FILE ('-' for standard input); implies --headless");
+  app.add_option("--prefs", options.prefsPath, "the preference file (default: the data folder's prefs.json)");
+  app.add_option("--log-level", options.logLevel, "error, info or debug (debug echoes the game's log to stderr)")
+      ->check(CLI::IsMember({"error", "info", "debug"}));
+  app.add_option("--width", options.width, "window width in pixels")->check(CLI::Range(320, 16384));
+  app.add_option("--height", options.height, "window height in pixels")->check(CLI::Range(240, 16384));
+  app.add_flag("--fullscreen", options.fullscreen, "start in full screen (F11 toggles)");
+  app.add_flag("!--no-vsync", options.vsync, "draw as fast as possible (for measuring)");
+  app.add_flag("--mute", options.mute, "silence all sound");
+  auto* levelOption = app.add_option("--level", level, "start level N (1-30) directly")->check(CLI::Range(1, 30));
+  app.add_flag("--help-script", helpScript, "list the script driver's commands");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "stuntway: " << e.what() << " (see --help)\n";
+    return 2;
+  }
+  if (helpScript) {
+    std::cout << scriptHelp();
+    return 0;
+  }
+  if (!options.script.empty()) options.headless = true;
+  if (*levelOption) options.level = level;
+  return std::nullopt;
+}
+
+}  // namespace game

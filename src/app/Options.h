@@ -1,0 +1,27 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace game {
+
+struct Options {
+  bool headless = false;
+  std::string script;  // "-" reads standard input
+  std::string prefsPath;
+  std::string logLevel = "error";
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  bool mute = false;
+  std::optional<int> level;  // 1-based level to start directly
+};
+
+// Parses the command line. Returns an exit status when the program should stop
+// at once (help printed: 0; a bad flag or value: 2, with a one-line message).
+std::optional<int> parseOptions(int argc, char** argv, Options& options);
+
+// The script driver's commands, as `--help-script` prints them.
+const char* scriptHelp();
+
+}  // namespace game

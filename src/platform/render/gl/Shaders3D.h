@@ -1,0 +1,21 @@
+// GLSL sources of Renderer3D's passes.
+#pragma once
+
+namespace engine::gl::shaders3d {
+
+// Instanced shapes: vertex position/normal at locations 0-1, the instance's model matrix
+// columns at 2-5 and its colour at 6.
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+extern const char* const kShadowVertex;  // depth only, same inputs as kMeshVertex
+extern const char* const kShadowFragment;
+extern const char* const kGroundVertex;
+extern const char* const kGroundFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+// Billboards: corner (-1..1) at location 0; per particle position+size at 1,
+// colour at 2, glow at 3.
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+
+}  // namespace engine::gl::shaders3d

@@ -1,0 +1,53 @@
+// The game window: an SDL2 window with an OpenGL 3.3 core context made current on the
+// calling thread. GL entry points come from libepoxy, which needs no set-up call.
+//
+// Works on X11/Wayland and with SDL_VIDEODRIVER=offscreen (EGL, no display server).
+// The window does not read events: whoever owns input polls SDL (sdlWindow() identifies
+// this window in them). Resizes need no call: sizeInPixels() asks SDL every time.
+//
+// Create the window before any renderer and destroy it after them (GL objects die with
+// the context).
+#pragma once
+
+#include <string>
+#include <utility>
+
+struct SDL_Window;
+
+namespace engine::gl {
+
+class Window {
+ public:
+  struct Options {
+    std::string title = "Stuntway";
+    int width = 1280;   // in screen coordinates; ignored for the size when fullscreen
+    int height = 720;
+    bool fullscreen = false;  // desktop-resolution fullscreen
+    bool vsync = true;
+  };
+
+  // Throws std::runtime_error with a one-line reason when there is no display or no
+  // OpenGL 3.3 (the caller can fall back to running headless).
+  explicit Window(const Options& options);
+  Window() : Window(Options{}) {}
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Drawable size in pixels (differs from the window size on high-DPI screens).
+  std::pair<int, int> sizeInPixels() const;
+  bool isFullscreen() const;
+  void setFullscreen(bool fullscreen);
+  void toggleFullscreen() { setFullscreen(!isFullscreen()); }
+  void setVsync(bool vsync);
+  void setTitle(const std::string& title);
+  void swap();  // show the frame drawn into the back buffer
+
+  SDL_Window* sdlWindow() const { return window_; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;  // SDL_GLContext
+};
+
+}  // namespace engine::gl
