@@ -2,7 +2,8 @@
 
 // The preference file on disk:
 //   {"format": 1, "prefs": {"<key>": {"type": "int"|"float"|"string", "value": V}}}
-// Floats are written as the shortest JSON number that reads back to the same bits.
+// one preference a line. Floats are written as the shortest JSON number that reads back
+// to the same bits.
 
 #include <filesystem>
 #include <optional>
@@ -30,7 +31,8 @@ ParsedPrefs parsePrefs(std::string_view text);
 std::string serializePrefs(const std::vector<PrefEntry>& entries);
 
 // Writes the file the crash-safe way: the text goes to tempPathFor(file), is fsync'd, then
-// renamed over the old file and the folder is fsync'd. Creates the folder if needed. On
+// takes the old file's place in one atomic step (rename, or swap and delete the old one)
+// and the folder is fsync'd. Creates the folder if needed. On
 // failure the old file is untouched, the temporary file is removed and the error says
 // which step failed and why. NoFsync skips both fsyncs (for measuring only).
 std::optional<std::string> writePrefsFile(const std::filesystem::path& file,

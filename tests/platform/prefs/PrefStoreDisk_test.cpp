@@ -103,6 +103,7 @@ TEST_P(FailedWriteTest, KeepsTheOldFileLogsOnceAndRetriesAtTheNextChange) {
   EXPECT_EQ(std::get<int>(onDisk.entries[0].value), 3) << "the value set while blocked is saved too";
 
   store.sync();
+  EXPECT_EQ(folderListing(), std::vector<std::string>{"prefs.json"});
   ASSERT_EQ(log_.size(), 2u);
   EXPECT_NE(log_[1].find("saved to"), std::string::npos) << log_[1];
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <vector>
+#include <cstdlib>
 
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/Shaders3D.h"
@@ -424,7 +425,7 @@ void Renderer3D::render(const Scene3D& scene, int windowWidth, int windowHeight)
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
-  {
+  if (!getenv("NOSKY")) {
     // Sky last, at the far plane: it shades only the pixels nothing else covered.
     GLuint p = d.skyProgram.get();
     glUseProgram(p);

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/EngineFixture.h"
+
+namespace {
+
+struct GameRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Runs the real binary with a script on standard input.
+GameRun runGame(const std::string& script, const std::filesystem::path& prefs, const std::string& extra = "") {
+  testing_support::TempDir scratch;
+  auto in = scratch.path() / "script.txt", out = scratch.path() / "out.txt", err = scratch.path() / "err.txt";
+  std::ofstream(in) << script;
+  std::string cmd = std::string(STUNTWAY_BINARY) + " --headless --script - --prefs " + prefs.string() + " " + extra +
+                    " < " + in.string() + " > " + out.string() + " 2> " + err.string();
+  int raw = std::system(cmd.c_str());
+  auto slurp = [](const std::filesystem::path& p) {
+    std::stringstream s;
+    s << std::ifstream(p).rdbuf();
+    return s.str();
+  };
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+}
+
+std::string scenario(const std::string& name) {
+  std::stringstream s;
+  s << std::ifstream(std::string(STUNTWAY_SCENARIOS_DIR) + "/" + name).rdbuf();
+  return s.str();
+}
+
+TEST(ScriptDriver, ScenarioRunsAndRepeatsByteForByte) {
+  testing_support::TempDir a, b;
+  GameRun first = runGame(scenario("first_run.txt"), a.path() / "prefs.json");
+  GameRun second = runGame(scenario("first_run.txt"), b.path() / "prefs.json");
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, second.out);
+  EXPECT_NE(first.out.find(R"({"scene":"Loading","timeScale":1.0)"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find(R"("unlockedCars":{"type":"string","value":"0"})"), std::string::npos);
+  EXPECT_NE(first.out.find(R"("music":{"type":"float","value":0.1})"), std::string::npos) << "shortest float form";
+  EXPECT_NE(first.out.find(R"("selectedLevel":{"type":"int","value":4})"), std::string::npos);
+}
+
+TEST(ScriptDriver, StoredValuesSurviveARestart) {
+  testing_support::TempDir dir;
+  ASSERT_EQ(runGame("pref set sfx float 0.3\nframes 1\n", dir.path() / "prefs.json").status, 0);
+  GameRun again = runGame("prefs\n", dir.path() / "prefs.json");
+  EXPECT_NE(again.out.find(R"("sfx":{"type":"float","value":0.3})"), std::string::npos) << again.out;
+}
+
+TEST(ScriptDriver, BadLinesStopWithStatusTwoNamingTheLine) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  for (auto c : {Case{"frames 1\nfly away\n", "<stdin>:2: unknown command 'fly'"},
+                 Case{"frames x\n", "<stdin>:1: N must be a number, got 'x'"},
+                 Case{"# comment\n\nprint nobody\n", "<stdin>:3: no object named 'nobody'"},
+                 Case{"pref set k double 1\n", "<stdin>:1: pref type must be int, float or string"},
+                 Case{"key Up sideways\n", "<stdin>:1: key state must be 'down' or 'up'"},
+                 Case{"scene Moon\n", "<stdin>:1: no scene named 'Moon'"}}) {
+    testing_support::TempDir dir;
+    GameRun r = runGame(c.script, dir.path() / "prefs.json");
+    EXPECT_EQ(r.status, 2) << c.script;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST(ScriptDriver, BadFlagsStopWithStatusTwo) {
+  testing_support::TempDir dir;
+  EXPECT_EQ(runGame("", dir.path() / "prefs.json", "--bogus").status, 2);
+  EXPECT_EQ(runGame("", dir.path() / "prefs.json", "--log-level loud").status, 2);
+}
+
+TEST(ScriptDriver, TerminateEndsTheRunCleanlyWithTheStoreSynced) {
+  testing_support::TempDir dir;
+  auto prefsFile = dir.path() / "prefs.json";
+  int toChild[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(toChild[0], 0);
+    close(toChild[1]);
+    std::freopen("/dev/null", "w", stdout);
+    execl(STUNTWAY_BINARY, STUNTWAY_BINARY, "--script", "-", "--prefs", prefsFile.c_str(), nullptr);
+    _exit(127);
+  }
+  close(toChild[0]);
+  std::string lines = "pref set score int 77\nframes 1\n";
+  ASSERT_EQ(write(toChild[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  // Wait until the frame has run and the store has been written.
+  for (int i = 0; i < 200 && !std::filesystem::exists(prefsFile); ++i) usleep(10000);
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(toChild[1]);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+  std::stringstream s;
+  s << std::ifstream(prefsFile).rdbuf();
+  EXPECT_NE(s.str().find("\"score\""), std::string::npos);
+}
+
+}  // namespace
