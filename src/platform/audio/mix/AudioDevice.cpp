@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace engine::audio {
 
@@ -16,6 +17,16 @@ void SDLCALL pullFromMixer(void* device, Uint8* stream, int bytes) {
 std::string currentDriverName() {
     const char* name = SDL_GetCurrentAudioDriver();
     return name != nullptr ? name : "SDL audio";
+}
+
+// "alsa: ..." unless SDL's message already starts with the driver's name ("ALSA: ...").
+std::string failureOf(const std::string& driver) {
+    const std::string error = SDL_GetError();
+    const bool named = error.size() >= driver.size() &&
+                       std::equal(driver.begin(), driver.end(), error.begin(), [](char a, char b) {
+                           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                       });
+    return named ? error : fmt::format("{}: {}", driver, error);
 }
 
 }  // namespace
@@ -33,7 +44,7 @@ AudioDevice::AudioDevice(Mixer& mixer, AudioDeviceOptions options, const Log& lo
             return;
         }
     } else {
-        failure = fmt::format("SDL audio: {}", SDL_GetError());
+        failure = failureOf("SDL audio");
     }
 
     std::string fallbackFailure;
@@ -68,7 +79,7 @@ bool AudioDevice::switchDriver(const std::string& driver, std::string& failure) 
             return true;
         }
     }
-    failure = fmt::format("{}: {}", driver, SDL_GetError());
+    failure = failureOf(driver);
     return false;
 }
 
@@ -85,7 +96,7 @@ bool AudioDevice::open(int bufferFrames, std::string& failure) {
     // always sees 44100 Hz stereo float, the mixer's own format.
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device == 0) {
-        failure = fmt::format("{}: {}", currentDriverName(), SDL_GetError());
+        failure = failureOf(currentDriverName());
         return false;
     }
     device_ = device;

@@ -30,9 +30,10 @@ struct Song {
 constexpr int kBeatsPerBar = 4;
 
 int chordTone(const Chord& chord, int index) {
-    constexpr int major[] = {0, 4, 7, 12};
-    constexpr int minor[] = {0, 3, 7, 12};
-    return chord.root + (chord.minor ? minor : major)[index % 4] + 12 * (index / 4);
+    static constexpr std::array<int, 4> kMajor{0, 4, 7, 12};
+    static constexpr std::array<int, 4> kMinor{0, 3, 7, 12};
+    const auto step = static_cast<std::size_t>(index % 4);
+    return chord.root + (chord.minor ? kMinor[step] : kMajor[step]) + 12 * (index / 4);
 }
 
 // A soft bell: a sine with a quickly fading octave and twelfth on top.

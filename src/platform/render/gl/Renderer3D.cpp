@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 #include <cstdlib>
 
@@ -17,7 +18,7 @@ namespace engine::gl {
 
 namespace {
 
-constexpr int kShadowMapSize = 2048;
+constexpr int kShadowMapSize = 1024;
 
 struct GpuInstance {
   Mat4 model;
@@ -58,17 +59,34 @@ void setMat4(GLuint program, const char* name, const Mat4& m) {
 // Everything the lit passes share for one frame.
 struct FrameLighting {
   Vec3 toLight;
+  bool shadows = false;
   Mat4 shadowMatrix = identity();
-  float shadowTexel = 0;
   float shadowNormalOffset = 0;
-  std::array<float, 4> shadowArea{0, 0, 1, 0};
   Vec2 fog;
 };
+
+// A lit pass in its two variants: with the shadow-map lookup and without.
+struct LitProgram {
+  Program withShadows, withoutShadows;
+  LitProgram(std::string_view name, const char* vertex, const char* fragment)
+      : withShadows(build(name, vertex, fragment, true)),
+        withoutShadows(build(name, vertex, fragment, false)) {}
+  GLuint get(bool shadows) const { return shadows ? withShadows.get() : withoutShadows.get(); }
+  static GLuint build(std::string_view name, const char* vertex, const char* fragment, bool shadows) {
+    std::string header = std::string("#version 330 core\n#define SHADOWS ") + (shadows ? "1" : "0") + "\n";
+    return buildProgram(name, header + vertex, header + fragment);
+  }
+};
+
+Program plainProgram(std::string_view name, const char* vertex, const char* fragment) {
+  return Program(LitProgram::build(name, vertex, fragment, false));
+}
 
 }  // namespace
 
 struct Renderer3D::Impl {
-  Program meshProgram, shadowProgram, groundProgram, skyProgram, particleProgram;
+  LitProgram meshProgram, groundProgram;
+  Program shadowProgram, skyProgram, particleProgram;
   std::array<ShapeGeometry, kShapeCount> shapes;
   Buffer instanceBuffer;
   VertexArray groundVao, skyVao, particleVao;
@@ -95,12 +113,12 @@ struct Renderer3D::Impl {
 };
 
 Renderer3D::Impl::Impl()
-    : meshProgram(buildProgram("mesh", shaders3d::kMeshVertex, shaders3d::kMeshFragment)),
-      shadowProgram(buildProgram("shadow", shaders3d::kShadowVertex, shaders3d::kShadowFragment)),
-      groundProgram(buildProgram("ground", shaders3d::kGroundVertex, shaders3d::kGroundFragment)),
-      skyProgram(buildProgram("sky", shaders3d::kSkyVertex, shaders3d::kSkyFragment)),
+    : meshProgram("mesh", shaders3d::kMeshVertex, shaders3d::kMeshFragment),
+      groundProgram("ground", shaders3d::kGroundVertex, shaders3d::kGroundFragment),
+      shadowProgram(plainProgram("shadow", shaders3d::kShadowVertex, shaders3d::kShadowFragment)),
+      skyProgram(plainProgram("sky", shaders3d::kSkyVertex, shaders3d::kSkyFragment)),
       particleProgram(
-          buildProgram("particle", shaders3d::kParticleVertex, shaders3d::kParticleFragment)),
+          plainProgram("particle", shaders3d::kParticleVertex, shaders3d::kParticleFragment)),
       instanceBuffer(newBuffer()),
       groundVao(newVertexArray()),
       skyVao(newVertexArray()),
@@ -287,9 +305,8 @@ FrameLighting Renderer3D::Impl::drawShadowMap(const Scene3D& scene) {
   Mat4 lightViewProjection = multiply(ortho, lightView);
   Mat4 toTexture = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1};
   lighting.shadowMatrix = multiply(toTexture, lightViewProjection);
-  lighting.shadowTexel = 0.75f / kShadowMapSize;
   lighting.shadowNormalOffset = texel * 1.5f;
-  lighting.shadowArea = {centre.x, centre.z, radius, 1};
+  lighting.shadows = true;
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer.get());
   glViewport(0, 0, kShadowMapSize, kShadowMapSize);
@@ -315,11 +332,11 @@ void Renderer3D::Impl::setLighting(GLuint program, const Scene3D& scene, const F
   setRgb(program, "uFogColor", env.skyHorizon);
   glUniform2f(uniform(program, "uFog"), l.fog.x, l.fog.y);
   setVec3(program, "uCameraPosition", scene.camera.position);
-  setMat4(program, "uShadowMatrix", l.shadowMatrix);
-  glUniform1f(uniform(program, "uShadowTexel"), l.shadowTexel);
-  glUniform1f(uniform(program, "uShadowNormalOffset"), l.shadowNormalOffset);
-  glUniform4fv(uniform(program, "uShadowArea"), 1, l.shadowArea.data());
-  glUniform1i(uniform(program, "uShadowMap"), 0);
+  if (l.shadows) {
+    setMat4(program, "uShadowMatrix", l.shadowMatrix);
+    glUniform1f(uniform(program, "uShadowNormalOffset"), l.shadowNormalOffset);
+    glUniform1i(uniform(program, "uShadowMap"), 0);
+  }
 }
 
 void Renderer3D::Impl::bindTarget(int windowWidth, int windowHeight, int& width, int& height) {
@@ -404,8 +421,9 @@ void Renderer3D::render(const Scene3D& scene, int windowWidth, int windowHeight)
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, d.shadowMap.get());
 
-  d.setLighting(d.meshProgram.get(), scene, lighting);
-  setMat4(d.meshProgram.get(), "uViewProjection", viewProj);
+  const GLuint meshProgram = d.meshProgram.get(lighting.shadows);
+  d.setLighting(meshProgram, scene, lighting);
+  setMat4(meshProgram, "uViewProjection", viewProj);
   d.drawGroups(d.solidGroups, true);
 
   if (env.showGround) {
@@ -413,11 +431,16 @@ void Renderer3D::render(const Scene3D& scene, int windowWidth, int windowHeight)
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.0f, 4.0f);
     glDisable(GL_CULL_FACE);
-    GLuint p = d.groundProgram.get();
+    GLuint p = d.groundProgram.get(lighting.shadows);
     d.setLighting(p, scene, lighting);
     setMat4(p, "uViewProjection", viewProj);
     glUniform4f(uniform(p, "uGround"), cam.position.x, env.groundHeight, cam.position.z, cam.farPlane);
-    setRgb(p, "uGroundColor", env.ground);
+    // Flat ground: its lighting is the same everywhere, so work it out once here.
+    const Color& g = env.ground;
+    Vec3 shaded{g.r * env.ambient.r, g.g * env.ambient.g, g.b * env.ambient.b};
+    float sun = std::max(lighting.toLight.y, 0.0f);
+    setVec3(p, "uGroundShaded", shaded);
+    setVec3(p, "uGroundLit", shaded + Vec3{g.r * env.light.r, g.g * env.light.g, g.b * env.light.b} * sun);
     glUniform1f(uniform(p, "uTile"), env.groundTile);
     glBindVertexArray(d.groundVao.get());
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
@@ -447,8 +470,8 @@ void Renderer3D::render(const Scene3D& scene, int windowWidth, int windowHeight)
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied alpha
   if (!d.seeThroughGroups.empty()) {
     glEnable(GL_CULL_FACE);
-    d.setLighting(d.meshProgram.get(), scene, lighting);
-    setMat4(d.meshProgram.get(), "uViewProjection", viewProj);
+    d.setLighting(meshProgram, scene, lighting);
+    setMat4(meshProgram, "uViewProjection", viewProj);
     d.drawGroups(d.seeThroughGroups, true);
   }
 

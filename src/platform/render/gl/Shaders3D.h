@@ -1,4 +1,6 @@
-// GLSL sources of Renderer3D's passes.
+// GLSL sources of Renderer3D's passes. Each is a body without its #version line: the
+// renderer prepends "#version 330 core" and "#define SHADOWS 0|1" (the lit passes come in
+// a variant with and one without the shadow-map lookup).
 #pragma once
 
 namespace engine::gl::shaders3d {
@@ -9,8 +11,10 @@ extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kShadowVertex;  // depth only, same inputs as kMeshVertex
 extern const char* const kShadowFragment;
+// The ground: a square (corners -1..1 at location 0) under the camera.
 extern const char* const kGroundVertex;
 extern const char* const kGroundFragment;
+// The sky: one triangle over the whole view (no inputs), drawn at the far plane.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 // Billboards: corner (-1..1) at location 0; per particle position+size at 1,

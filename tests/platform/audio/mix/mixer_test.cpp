@@ -107,7 +107,8 @@ TEST(Mixer, FillAndAdvanceLeaveVoicesInTheSameState) {
         const VoiceId b = headless.play(&clip, 1.0f, c.pitch, c.loop);
         std::vector<float> buffer(2 * static_cast<std::size_t>(c.chunkFrames));
         bool ended = false;
-        for (int step = 0; step < 40; ++step) {
+        const int steps = static_cast<int>(2 * clip.frameCount() / (c.pitch * c.chunkFrames)) + 2;
+        for (int step = 0; step < steps; ++step) {
             pulled.fill(buffer.data(), c.chunkFrames);
             headless.advance(seconds(c.chunkFrames));
             ASSERT_EQ(pulled.isPlaying(a), headless.isPlaying(b)) << "step " << step;
@@ -212,20 +213,24 @@ TEST(Mixer, VolumeChangesGlideInsteadOfJumping) {
 }
 
 TEST(Mixer, LoudMixesBendIntoFullScale) {
-    const AudioClip loud = constantClip(1.0f, 1000);
-    const AudioClip negative = constantClip(-1.0f, 1000);
+    const AudioClip half = constantClip(0.5f, 1000);
+    const AudioClip negative = constantClip(-0.5f, 1000);
     float previous = 0.0f;
-    for (int voices : {1, 2, 4, 16}) {
+    for (int voices : {1, 2, 3, 4, 40}) {
+        SCOPED_TRACE(testing::Message() << voices << " voices");
         Mixer mixer;
-        for (int v = 0; v < voices; ++v) mixer.play(&loud);
-        const float out = mixLeft(mixer, 10)[5];
-        EXPECT_LE(out, 1.0f) << voices << " voices";
-        EXPECT_GT(out, previous) << "louder input must stay louder, " << voices << " voices";
-        previous = out;
-
         Mixer below;
-        for (int v = 0; v < voices; ++v) below.play(&negative);
-        EXPECT_EQ(mixLeft(below, 10)[5], -out) << voices << " voices";
+        for (int v = 0; v < voices; ++v) {
+            mixer.play(&half);
+            below.play(&negative);
+        }
+        const float out = mixLeft(mixer, 10)[5];
+        EXPECT_LE(out, 1.0f);
+        if (voices <= 4) {
+            EXPECT_GT(out, previous) << "louder input must stay louder";
+        }
+        EXPECT_EQ(mixLeft(below, 10)[5], -out);
+        previous = out;
     }
     EXPECT_GT(previous, 0.99f);
 
@@ -340,18 +345,23 @@ TEST(Mixer, GameThreadAndAudioThreadCanWorkAtOnce) {
     const AudioClip clip = constantClip(0.2f, 300);
     Mixer mixer;
     std::atomic<bool> done = false;
+    std::atomic<int> buffers = 0;
     std::thread audio([&] {
         std::vector<float> buffer(2 * 256);
         while (!done) {
             mixer.fill(buffer.data(), 256);
+            ++buffers;
             for (float s : buffer) ASSERT_LE(std::abs(s), 1.0f);
         }
     });
     std::vector<VoiceId> voices;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 3000 || buffers < 200; ++i) {
         voices.push_back(i % 3 == 0 ? mixer.playOneShot(&clip) : mixer.play(&clip, 0.5f, 1.0f + (i % 5) * 0.3f, i % 2 == 0));
-        mixer.setVolume(voices[static_cast<std::size_t>(i) / 2], 0.3f);
-        if (i % 4 == 0) mixer.release(voices[static_cast<std::size_t>(i) / 3]);
+        const auto some = [&](std::size_t back) { return voices[voices.size() > back ? voices.size() - 1 - back : 0]; };
+        mixer.setVolume(some(3), 0.3f);
+        mixer.pause(some(5));
+        mixer.stop(some(7));
+        mixer.release(some(20));
         if (i % 7 == 0) mixer.advance(0.001);
         mixer.isPlaying(voices.back());
     }

@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/physics/Collider.h"
+
+namespace engine {
+
+// The collider of a course piece, shaped like the piece's mesh: a box, a ramp
+// wedge (a convex hull), a cylinder or a sphere. The game switches pieces on and
+// off with the component's enabled flag.
+class MeshCollider : public Collider {
+ public:
+  MeshShape shape = MeshShape::Box;
+  Vec3 size = Vec3::one();
+
+  MeshShape shapeKind() const override { return shape; }
+  Vec3 localSize() const override { return size; }
+  void describe(Json& out) const override { out["enabled"] = enabled(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// Puts a Scene3D's shapes into drawing order on the CPU, ready for one upload: solid
+// shapes grouped by shape and handedness, each group front to back (hidden pixels then
+// fail the depth test before they are shaded), and see-through shapes after them, back
+// to front, so they blend over what is behind them.
+#pragma once
+
+#include <vector>
+
+#include "platform/render/gl/Scene3D.h"
+
+namespace engine::gl {
+
+struct GpuInstance {
+  Mat4 model;
+  Color color;  // clamped to 0..1
+};
+static_assert(sizeof(GpuInstance) == 20 * sizeof(float));
+
+// A run of instances drawn with one call: same shape, same handedness.
+struct DrawGroup {
+  Shape shape;
+  bool mirrored;  // the model matrix flips handedness (negative determinant)
+  int first;
+  int count;
+};
+
+struct SortedMeshes {
+  std::vector<GpuInstance> instances;   // solid ones first, then see-through ones
+  std::vector<DrawGroup> solid;         // at most one per (shape, mirrored)
+  std::vector<DrawGroup> seeThrough;
+};
+
+// Fully transparent shapes are left out. `view` is the camera's view matrix.
+void sortMeshes(const std::vector<MeshInstance>& meshes, const Mat4& view, SortedMeshes& out);
+
+struct GpuParticle {
+  Vec3 position;
+  float size;
+  Color color;
+  float glow;
+};
+static_assert(sizeof(GpuParticle) == 9 * sizeof(float));
+
+// Visible particles, farthest first.
+void sortParticles(const std::vector<Particle>& particles, const Mat4& view,
+                   std::vector<GpuParticle>& out);
+
+}  // namespace engine::gl
