@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/ScriptDriver.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/UiInput.h"
@@ -41,6 +42,7 @@ App::App(const Options& options) : options_(options), engine_(std::make_unique<e
   engine::Device::detect();
   std::filesystem::path prefsPath = options_.prefsPath.empty() ? engine::PrefStore::defaultPath() : std::filesystem::path(options_.prefsPath);
   e.addSystem(std::make_unique<engine::UiInput>());
+  e.addSystem(std::make_unique<engine::AudioSystem>(engine::AudioSystem::Options{!options_.headless, options_.mute}));
   e.addSystem(std::make_unique<engine::PrefsSystem>(prefsPath));
   registerScenes(e);
   e.loadScene("Loading");

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioSource.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -28,7 +29,7 @@ void AudioSource::unPause() { paused_ = false; }
 
 void AudioSource::advance(double seconds, double clipLength) {
   if (!isPlaying()) return;
-  position_ += seconds * std::fabs(pitch);
+  position_ += seconds * std::max(pitch, 0.0f);
   if (clipLength <= 0 || position_ < clipLength) return;
   if (loop) {
     position_ = std::fmod(position_, clipLength);

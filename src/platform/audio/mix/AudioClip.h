@@ -13,12 +13,12 @@ inline constexpr int kSampleRate = 44100;
 // A mono sound in memory. Loops are cut so that the last sample runs straight into
 // the first one; one-shots start and end at silence so they never click.
 struct AudioClip {
-    std::string name;
-    std::vector<float> samples;
-    bool loopsByDefault = false;
+  std::string name;
+  std::vector<float> samples;
+  bool loopsByDefault = false;
 
-    std::size_t frameCount() const { return samples.size(); }
-    double lengthSeconds() const { return static_cast<double>(samples.size()) / kSampleRate; }
+  std::size_t frameCount() const { return samples.size(); }
+  double lengthSeconds() const { return static_cast<double>(samples.size()) / kSampleRate; }
 };
 
 }  // namespace engine::audio

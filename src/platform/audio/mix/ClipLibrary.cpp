@@ -5,21 +5,21 @@ namespace engine::audio {
 ClipLibrary::ClipLibrary() : clips_(builtInClipRecipes().size()) {}
 
 const AudioClip* ClipLibrary::find(std::string_view name) const {
-    const ClipRecipe* recipe = findClipRecipe(name);
-    if (recipe == nullptr) return nullptr;
-    const auto slot = static_cast<std::size_t>(recipe - builtInClipRecipes().data());
-    std::lock_guard lock(mutex_);
-    if (!clips_[slot]) clips_[slot] = std::make_unique<const AudioClip>(synthesiseClip(*recipe));
-    return clips_[slot].get();
+  const ClipRecipe* recipe = findClipRecipe(name);
+  if (recipe == nullptr) return nullptr;
+  const auto slot = static_cast<std::size_t>(recipe - builtInClipRecipes().data());
+  std::lock_guard lock(mutex_);
+  if (!clips_[slot]) clips_[slot] = std::make_unique<const AudioClip>(synthesiseClip(*recipe));
+  return clips_[slot].get();
 }
 
 void ClipLibrary::synthesiseAll() const {
-    for (const ClipRecipe& recipe : builtInClipRecipes()) find(recipe.name);
+  for (const ClipRecipe& recipe : builtInClipRecipes()) find(recipe.name);
 }
 
 const ClipLibrary& ClipLibrary::shared() {
-    static const ClipLibrary* const library = new ClipLibrary();
-    return *library;
+  static const ClipLibrary* const library = new ClipLibrary();
+  return *library;
 }
 
 }  // namespace engine::audio

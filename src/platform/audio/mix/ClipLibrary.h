@@ -14,26 +14,26 @@ namespace engine::audio {
 // then kept, unchanged, for the library's lifetime, so a pointer handed out stays valid
 // as long as the library does.
 class ClipLibrary {
-public:
-    ClipLibrary();
-    ClipLibrary(const ClipLibrary&) = delete;
-    ClipLibrary& operator=(const ClipLibrary&) = delete;
+ public:
+  ClipLibrary();
+  ClipLibrary(const ClipLibrary&) = delete;
+  ClipLibrary& operator=(const ClipLibrary&) = delete;
 
-    // nullptr for a name that is not a built-in clip.
-    const AudioClip* find(std::string_view name) const;
+  // nullptr for a name that is not a built-in clip.
+  const AudioClip* find(std::string_view name) const;
 
-    // Synthesises every clip now (about 0.2 s in all, most of it the two songs), so a
-    // loading screen can pay for it instead of the first frame that needs a sound.
-    void synthesiseAll() const;
+  // Synthesises every clip now (about 0.2 s in all, most of it the two songs), so a
+  // loading screen can pay for it instead of the first frame that needs a sound.
+  void synthesiseAll() const;
 
-    // One library for the whole process. The clips never change, so sharing them
-    // between engines leaks no state; the library is never destroyed, so a voice still
-    // sounding on the audio thread at exit never reads a freed clip.
-    static const ClipLibrary& shared();
+  // One library for the whole process. The clips never change, so sharing them
+  // between engines leaks no state; the library is never destroyed, so a voice still
+  // sounding on the audio thread at exit never reads a freed clip.
+  static const ClipLibrary& shared();
 
-private:
-    mutable std::mutex mutex_;
-    mutable std::vector<std::unique_ptr<const AudioClip>> clips_;  // one slot per built-in recipe
+ private:
+  mutable std::mutex mutex_;
+  mutable std::vector<std::unique_ptr<const AudioClip>> clips_;  // one slot per built-in recipe
 };
 
 }  // namespace engine::audio

@@ -42,26 +42,26 @@ constexpr std::array kRecipes{
 std::size_t ClipRecipe::frameCount() const { return synth::framesOf(seconds); }
 
 void ClipRecipe::render(std::span<float> out) const {
-    std::fill(out.begin(), out.end(), 0.0f);
-    addInto(out);
+  std::fill(out.begin(), out.end(), 0.0f);
+  addInto(out);
 }
 
 std::span<const ClipRecipe> builtInClipRecipes() { return kRecipes; }
 
 const ClipRecipe* findClipRecipe(std::string_view name) {
-    for (const ClipRecipe& recipe : kRecipes) {
-        if (recipe.name == name) return &recipe;
-    }
-    return nullptr;
+  for (const ClipRecipe& recipe : kRecipes) {
+    if (recipe.name == name) return &recipe;
+  }
+  return nullptr;
 }
 
 AudioClip synthesiseClip(const ClipRecipe& recipe) {
-    AudioClip clip;
-    clip.name = std::string(recipe.name);
-    clip.loopsByDefault = recipe.loops;
-    clip.samples.assign(recipe.frameCount(), 0.0f);
-    recipe.render(clip.samples);
-    return clip;
+  AudioClip clip;
+  clip.name = std::string(recipe.name);
+  clip.loopsByDefault = recipe.loops;
+  clip.samples.assign(recipe.frameCount(), 0.0f);
+  recipe.render(clip.samples);
+  return clip;
 }
 
 }  // namespace engine::audio

@@ -13,15 +13,15 @@
 namespace engine::audio {
 
 struct ClipRecipe {
-    std::string_view name;
-    double seconds;
-    bool loops;
-    void (*addInto)(std::span<float> silence);  // adds the sound into a zeroed buffer
+  std::string_view name;
+  double seconds;
+  bool loops;
+  void (*addInto)(std::span<float> silence);  // adds the sound into a zeroed buffer
 
-    std::size_t frameCount() const;
-    // Overwrites `out`, which should hold frameCount() samples: loops are made to
-    // repeat seamlessly at exactly that length.
-    void render(std::span<float> out) const;
+  std::size_t frameCount() const;
+  // Overwrites `out`, which should hold frameCount() samples: loops are made to
+  // repeat seamlessly at exactly that length.
+  void render(std::span<float> out) const;
 };
 
 // The engine loop's fundamental at pitch 1: the firing rate of a four-cylinder

@@ -1,46 +1,46 @@
-#include "platform/audio/mix/ClipLibrary.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
+#include "platform/audio/mix/ClipLibrary.h"
+
 namespace engine::audio {
 namespace {
 
 TEST(ClipLibrary, FindsBuiltInClipsByNameAndKeepsThem) {
-    ClipLibrary library;
-    for (const char* name : {"click", "engine", "crash"}) {
-        SCOPED_TRACE(name);
-        const AudioClip* clip = library.find(name);
-        ASSERT_NE(clip, nullptr);
-        EXPECT_EQ(clip->name, name);
-        EXPECT_EQ(clip->samples, synthesiseClip(*findClipRecipe(name)).samples);
-        // Voices hold on to the pointer, so a second lookup must not make a new clip.
-        EXPECT_EQ(library.find(name), clip);
-    }
+  ClipLibrary library;
+  for (const char* name : {"click", "engine", "crash"}) {
+    SCOPED_TRACE(name);
+    const AudioClip* clip = library.find(name);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name, name);
+    EXPECT_EQ(clip->samples, synthesiseClip(*findClipRecipe(name)).samples);
+    // Voices hold on to the pointer, so a second lookup must not make a new clip.
+    EXPECT_EQ(library.find(name), clip);
+  }
 }
 
 TEST(ClipLibrary, UnknownNamesGiveNull) {
-    ClipLibrary library;
-    for (const char* name : {"", "Click", "jingle.wav", "music"}) EXPECT_EQ(library.find(name), nullptr) << name;
+  ClipLibrary library;
+  for (const char* name : {"", "Click", "jingle.wav", "music"}) EXPECT_EQ(library.find(name), nullptr) << name;
 }
 
 TEST(ClipLibrary, ThreadsAskingAtOnceGetTheSameClip) {
-    ClipLibrary library;
-    std::vector<const AudioClip*> found(4, nullptr);
-    std::vector<std::thread> threads;
-    for (std::size_t t = 0; t < found.size(); ++t) {
-        threads.emplace_back([&, t] { found[t] = library.find("gear_shift"); });
-    }
-    for (std::thread& thread : threads) thread.join();
-    ASSERT_NE(found[0], nullptr);
-    for (const AudioClip* clip : found) EXPECT_EQ(clip, found[0]);
+  ClipLibrary library;
+  std::vector<const AudioClip*> found(4, nullptr);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < found.size(); ++t) {
+    threads.emplace_back([&, t] { found[t] = library.find("gear_shift"); });
+  }
+  for (std::thread& thread : threads) thread.join();
+  ASSERT_NE(found[0], nullptr);
+  for (const AudioClip* clip : found) EXPECT_EQ(clip, found[0]);
 }
 
 TEST(ClipLibrary, SharedLibraryIsOneInstance) {
-    EXPECT_EQ(&ClipLibrary::shared(), &ClipLibrary::shared());
-    EXPECT_NE(ClipLibrary::shared().find("slider_tick"), nullptr);
+  EXPECT_EQ(&ClipLibrary::shared(), &ClipLibrary::shared());
+  EXPECT_NE(ClipLibrary::shared().find("slider_tick"), nullptr);
 }
 
 }  // namespace
