@@ -1,5 +1,8 @@
 #include "app/App.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -9,6 +12,8 @@
 
 #include "app/ScriptDriver.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SdlInput.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/UiInput.h"
@@ -75,8 +80,50 @@ int App::run() {
     ScriptDriver driver(*this, std::cout, std::cerr);
     return driver.run(*in, options_.script == "-" ? "<stdin>" : options_.script);
   }
-  if (!options_.headless) std::cerr << "stuntway: no window yet; running headless\n";
+  if (!options_.headless) {
+    try {
+      engine::gl::Window::Options window;
+      window.width = options_.width;
+      window.height = options_.height;
+      window.fullscreen = options_.fullscreen;
+      window.vsync = options_.vsync;
+      engine_->addSystem(std::make_unique<engine::RenderSystem>(window));
+    } catch (const std::exception& e) {
+      std::cerr << "stuntway: no window (" << e.what() << "); running the headless demo\n";
+      return runHeadlessDemo();
+    }
+    return runWindowed();
+  }
   return runHeadlessDemo();
+}
+
+int App::runWindowed() {
+  engine::RenderSystem& render = *engine::RenderSystem::current();
+  engine::SdlInput input(render.window().sdlWindow());
+  auto& ui = engine::UiInput::current();
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+  for (;;) {
+    auto events = input.poll(ui);
+    if (events.quit) break;
+    if (events.toggleFullscreen) render.window().toggleFullscreen();
+    // The game hears a lost focus as a key, so it can pause itself as the pause button would.
+    if (events.focusLost) {
+      ui.queueKey("FocusLost", true);
+      ui.queueKey("FocusLost", false);
+    }
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = std::min(static_cast<double>(now - last) / ticks, kMaxFrameTime);
+    last = now;
+    if (!frame(dt)) break;
+    int target = engine_->clock().targetFrameRate;
+    if (!options_.vsync && target > 0) {
+      double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
+      if (spent < 1.0 / target) SDL_Delay(static_cast<Uint32>((1.0 / target - spent) * 1000));
+    }
+  }
+  engine_->shutdown();
+  return stopStatus();
 }
 
 int App::runHeadlessDemo() {

@@ -11,6 +11,8 @@ namespace game {
 class App {
  public:
   static constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+  // A stall (a dragged window, a breakpoint) counts as one long frame at most.
+  static constexpr double kMaxFrameTime = 0.1;
 
   explicit App(const Options& options);
   ~App();
@@ -30,6 +32,7 @@ class App {
 
  private:
   int runHeadlessDemo();
+  int runWindowed();
 
   Options options_;
   std::unique_ptr<engine::Engine> engine_;

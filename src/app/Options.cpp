@@ -23,6 +23,7 @@ const char* scriptHelp() {
   pref delete KEY
   device network on|off | device os TEXT | device memory MB | device screen W H
   log                      debug-log lines since the last 'log'
+  screenshot PATH          draw the current frame and save it as a PNG (opens an offscreen window)
 NAME is an object's name, or a path A/B/C of names from a root object.
 Queries print one JSON object per line. A bad line stops the run with exit status 2.
 )";

@@ -1,6 +1,7 @@
 #include "app/ScriptDriver.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <sstream>
 
@@ -8,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/UiInput.h"
 
 namespace game {
@@ -286,6 +288,24 @@ void ScriptDriver::registerGenericCommands() {
       Device::setScreenSize(w, h);
     } else {
       throw ScriptError("expected: device network on|off, device os TEXT, device memory MB or device screen W H");
+    }
+  });
+  addCommand("screenshot", [this](const auto& a) {
+    expectArgs(a, 1, "screenshot PATH");
+    auto* render = engine::RenderSystem::current();
+    if (!render) {
+      // A script run has no window until the first screenshot asks for one.
+      if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+      try {
+        render = &app_.engine().addSystem(std::make_unique<engine::RenderSystem>(engine::gl::Window::Options{}));
+      } catch (const std::exception& e) {
+        throw ScriptError(std::string("cannot take a screenshot: ") + e.what());
+      }
+    }
+    try {
+      render->screenshot(a[0]);
+    } catch (const std::exception& e) {
+      throw ScriptError(e.what());
     }
   });
   addCommand("log", [this](const auto& a) {

@@ -14,6 +14,9 @@ class Camera : public Component {
   int depth = 0;
   Color skyTop = Color::rgb(70, 140, 230);
   Color skyHorizon = Color::rgb(190, 225, 250);
+  bool showGround = true;
+  float groundHeight = 0;
+  Color groundColor = Color::rgb(110, 180, 90);
 
   void describe(Json& out) const override {
     out["fieldOfView"] = fieldOfView;

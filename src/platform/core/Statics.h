@@ -13,6 +13,7 @@ void resetAllStatics();
 template <class T>
 class Static {
  public:
+  Static() : Static(T{}) {}
   template <class... Args>
   explicit Static(Args&&... init) : value_(std::forward<Args>(init)...), initial_(value_) {
     registerStaticReset([this] { value_ = initial_; });

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine {
 
@@ -17,6 +18,8 @@ class Dropdown : public Component {
   bool expanded = false;
 
   int value() const { return value_; }
+  // Where option i is drawn while the list is open: stacked below the box.
+  Rect optionRect(int i) const;
   // Clamped to the options; listeners hear about real changes only.
   void setValue(int v);
   bool acceptsInput() const { return interactable && isActiveAndEnabled(); }

@@ -130,6 +130,19 @@ void UiInput::slideFromPointer(GameObject& target, Vec2 at) {
 }
 
 void UiInput::pointerDown(const Event& e) {
+  // An open dropdown list sits over everything else.
+  for (Component* c : Engine::current().components()) {
+    auto* d = dynamic_cast<Dropdown*>(c);
+    if (!d || !d->expanded || !d->acceptsInput()) continue;
+    d->expanded = false;
+    for (int i = 0; i < static_cast<int>(d->options.size()); ++i) {
+      if (d->optionRect(i).contains(e.at)) {
+        d->setValue(i);
+        pointers_.push_back({e.pointer, {}, e.at, e.at, false});
+        return;
+      }
+    }
+  }
   GameObject* target = hitTest(e.at);
   pointers_.push_back({e.pointer, target, e.at, e.at, false});
   if (!target) return;

@@ -1,0 +1,63 @@
+#pragma once
+// Drives the player's car along the active course's racing line, for the
+// headless demo, tests, benchmarks and QA. It works the car only through the
+// inputs a player's game pad gives (gas, brake, steer): it never moves the car.
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+
+namespace engine {
+class Engine;
+class VehicleController;
+}  // namespace engine
+
+namespace game {
+
+class RacingLine;
+class ScriptDriver;
+
+class Autopilot : public engine::Component {
+ public:
+  static inline engine::StaticHandle<Autopilot> instance;
+
+  // The autopilot of this engine, made on first use on an object kept across
+  // scene loads, so that it goes on driving when a level restarts.
+  static Autopilot& ensure(engine::Engine& engine);
+
+  // What it asks of the car this frame.
+  struct Controls {
+    float gas = 0, brake = 0, steer = 0;
+  };
+
+  bool driving = false;
+  // Distance along the racing line of the car's last known place.
+  float along() const { return along_; }
+  // Distance from the car to the line at its last known place.
+  float offset() const { return offset_; }
+  const Controls& controls() const { return controls_; }
+
+  void setDriving(bool on);
+
+  void awake() override;
+  void update() override;
+  void onDisable() override;
+  void describe(engine::Json& out) const override;
+
+ private:
+  RacingLine* findLine();
+  Controls steerAlong(const RacingLine& line, engine::VehicleController& car);
+  void release();
+
+  engine::Handle<RacingLine> line_;
+  int segment_ = 0;
+  float along_ = 0;
+  float offset_ = 0;
+  bool tracking_ = false;
+  engine::Vec3 lastPosition_{};
+  Controls controls_;
+};
+
+// The script commands "autopilot on|off" and "teleport X Y Z".
+void addCourseCommands(ScriptDriver& driver, engine::Engine& engine);
+
+}  // namespace game

@@ -1,0 +1,208 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/device/Device.h"
+#include "platform/fx/ParticleSystem.h"
+#include "platform/physics/MeshRenderer.h"
+#include "platform/render/gl/Screenshot.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace engine {
+
+namespace {
+gl::Vec3 toGl(Vec3 v) { return {v.x, v.y, v.z}; }
+gl::Quat toGl(Quat q) { return {q.x, q.y, q.z, q.w}; }
+gl::Color toGl(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+Color shade(Color c, float factor) { return {c.r * factor, c.g * factor, c.b * factor, c.a}; }
+Color greyed(Color c) {
+  float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+  return {l * 0.8f + 0.1f, l * 0.8f + 0.1f, l * 0.8f + 0.1f, c.a * 0.6f};
+}
+
+gl::Shape shapeOf(MeshShape s) {
+  switch (s) {
+    case MeshShape::Box: return gl::Shape::Box;
+    case MeshShape::Wedge: return gl::Shape::Wedge;
+    case MeshShape::Cylinder: return gl::Shape::Cylinder;
+    case MeshShape::Sphere: return gl::Shape::Sphere;
+  }
+  return gl::Shape::Box;
+}
+
+gl::Align alignOf(TextAlign a) {
+  switch (a) {
+    case TextAlign::Left: return gl::Align::Left;
+    case TextAlign::Center: return gl::Align::Centre;
+    case TextAlign::Right: return gl::Align::Right;
+  }
+  return gl::Align::Centre;
+}
+}  // namespace
+
+RenderSystem::RenderSystem(const gl::Window::Options& options)
+    : window_(std::make_unique<gl::Window>(options)),
+      renderer3d_(std::make_unique<gl::Renderer3D>()),
+      renderer2d_(std::make_unique<gl::Renderer2D>()) {}
+
+RenderSystem::~RenderSystem() {
+  // GL objects go before their context.
+  renderer2d_.reset();
+  renderer3d_.reset();
+  window_.reset();
+}
+
+RenderSystem* RenderSystem::current() { return Engine::exists() ? Engine::current().system<RenderSystem>() : nullptr; }
+
+void RenderSystem::render() {
+  draw();
+  window_->swap();
+}
+
+void RenderSystem::screenshot(const std::string& path) {
+  draw();
+  gl::screenshot(*window_, path);
+  window_->swap();
+}
+
+void RenderSystem::draw() {
+  auto [w, h] = window_->sizeInPixels();
+  Canvas::setAspect(static_cast<float>(w), static_cast<float>(h));
+  Resolution res = Device::currentResolution();
+  renderer3d_->setRenderResolution(res.width, res.height);
+  fillScene();
+  renderer3d_->render(scene_, w, h);
+  drawUi();
+}
+
+void RenderSystem::fillScene() {
+  scene_.clear();
+  Engine& e = Engine::current();
+  const Camera* view = nullptr;
+  for (Component* c : e.components()) {
+    if (!c || !c->isActiveAndEnabled() || c->gameObject().destroyed()) continue;
+    if (auto* cam = dynamic_cast<Camera*>(c)) {
+      if (!view || cam->depth >= view->depth) view = cam;
+    } else if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
+      const Transform& t = mesh->transform();
+      gl::Mat4 model = gl::multiply(gl::trs(toGl(t.position()), toGl(t.rotation()), toGl(t.lossyScale())),
+                                    gl::trs(toGl(mesh->center), {}, toGl(mesh->size)));
+      scene_.add(shapeOf(mesh->shape), model, toGl(mesh->color));
+    } else if (auto* fx = dynamic_cast<ParticleSystem*>(c)) {
+      float glow = fx->effect == "steam" ? 0.0f : 1.0f;
+      for (const Particle& p : fx->particles()) {
+        float fade = 1.0f - std::clamp(p.age / std::max(p.life, 1e-3f), 0.0f, 1.0f);
+        Color col = fx->color;
+        col.a *= fade;
+        scene_.particles.push_back({toGl(p.position), p.size * (fx->effect == "steam" ? 2.0f - fade : 1.0f), toGl(col), glow});
+      }
+    }
+  }
+  if (view) {
+    scene_.camera.position = toGl(view->transform().position());
+    scene_.camera.rotation = toGl(view->transform().rotation());
+    scene_.camera.fovYDegrees = view->fieldOfView;
+    scene_.camera.nearPlane = view->nearClip;
+    scene_.camera.farPlane = view->farClip;
+    scene_.environment.skyTop = toGl(view->skyTop);
+    scene_.environment.skyHorizon = toGl(view->skyHorizon);
+    scene_.environment.showGround = view->showGround;
+    scene_.environment.groundHeight = view->groundHeight;
+    scene_.environment.ground = toGl(view->groundColor);
+  }
+}
+
+void RenderSystem::drawUi() {
+  auto [w, h] = window_->sizeInPixels();
+  float scale = static_cast<float>(h) / Canvas::kReferenceHeight;
+  renderer2d_->begin(w, h);
+  std::vector<Canvas*> canvases = Engine::current().findObjectsOfType<Canvas>();
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (Canvas* canvas : canvases) {
+    if (!canvas->enabled() || canvas->transform().parent()) continue;
+    drawWidget(canvas->gameObject(), scale, static_cast<float>(h));
+  }
+  if (overlay) overlay(*renderer2d_, scale, w, h);
+  renderer2d_->end();
+}
+
+void RenderSystem::drawWidget(GameObject& object, float scale, float height) {
+  if (!object.activeInHierarchy() || object.destroyed()) return;
+  auto* rt = object.getComponent<RectTransform>();
+  gl::Rect px{};
+  if (rt) {
+    Rect r = rt->rect();
+    px = {r.x * scale, height - (r.y + r.height) * scale, r.width * scale, r.height * scale};
+  }
+  auto* button = object.getComponent<Button>();
+  auto* slider = object.getComponent<Slider>();
+  auto* dropdown = object.getComponent<Dropdown>();
+  if (auto* image = object.getComponent<Image>(); image && image->enabled() && rt && !slider) {
+    Color c = image->color;
+    if (button) {
+      if (!button->interactable) c = greyed(c);
+      else if (button->pressed()) c = shade(c, 0.8f);
+      else if (button->hovered()) c = shade(c, 1.12f);
+    }
+    if (image->sprite.empty()) {
+      gl::RectStyle style;
+      style.fill = toGl(c);
+      style.fillBottom = toGl(shade(c, 0.85f));
+      style.cornerRadius = image->cornerRadius * scale;
+      renderer2d_->drawRect(px, style);
+    } else {
+      renderer2d_->drawSprite(image->sprite, px, toGl(c));
+    }
+  }
+  if (slider && slider->enabled() && rt) {
+    float trackH = std::max(6.0f * scale, px.height * 0.35f);
+    gl::Rect track{px.x, px.y + (px.height - trackH) / 2, px.width, trackH};
+    renderer2d_->fillRect(track, {0.1f, 0.12f, 0.2f, 0.55f}, trackH / 2);
+    gl::Rect fill = track;
+    fill.width = track.width * std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
+    Color fillColor = slider->interactable ? Color::rgb(255, 170, 40) : Color::rgb(90, 200, 255);
+    if (auto* image = object.getComponent<Image>()) fillColor = image->color;
+    renderer2d_->fillRect(fill, toGl(fillColor), trackH / 2);
+    if (slider->interactable) {
+      float knob = px.height;
+      renderer2d_->drawRect({fill.x + fill.width - knob / 2, px.y, knob, knob},
+                            {.fill = {1, 1, 1, 1}, .cornerRadius = knob / 2, .outlineWidth = 2 * scale, .outline = {0.2f, 0.2f, 0.3f, 1}});
+    }
+  }
+  if (auto* text = object.getComponent<Text>(); text && text->enabled() && rt && !text->text.empty()) {
+    renderer2d_->drawTextInRect(text->text, px, text->fontSize * scale, toGl(text->color), alignOf(text->alignment),
+                                {{0, 0, 0, 0.45f}, 2 * scale});
+  }
+  if (dropdown && rt) {
+    int v = dropdown->value();
+    std::string label = v >= 0 && v < static_cast<int>(dropdown->options.size()) ? dropdown->options[static_cast<size_t>(v)] : "";
+    renderer2d_->drawRect(px, {.fill = {1, 1, 1, 0.95f}, .cornerRadius = 10 * scale, .outlineWidth = 2 * scale, .outline = {0.2f, 0.3f, 0.5f, 1}});
+    renderer2d_->drawTextInRect(label + "  v", px, px.height * 0.45f, {0.1f, 0.15f, 0.3f, 1});
+  }
+  bool clips = object.getComponent<ScrollRect>() != nullptr && rt;
+  if (clips) renderer2d_->setClip(px);
+  for (Transform* child : object.transform().children()) drawWidget(child->gameObject(), scale, height);
+  if (clips) renderer2d_->clearClip();
+  if (dropdown && dropdown->expanded) {
+    for (int i = 0; i < static_cast<int>(dropdown->options.size()); ++i) {
+      Rect r = dropdown->optionRect(i);
+      gl::Rect o{r.x * scale, height - (r.y + r.height) * scale, r.width * scale, r.height * scale};
+      renderer2d_->drawRect(o, {.fill = i == dropdown->value() ? gl::Color{0.85f, 0.92f, 1, 1} : gl::Color{1, 1, 1, 1},
+                                .outlineWidth = 1 * scale, .outline = {0.6f, 0.65f, 0.8f, 1}});
+      renderer2d_->drawTextInRect(dropdown->options[static_cast<size_t>(i)], o, o.height * 0.45f, {0.1f, 0.15f, 0.3f, 1});
+    }
+  }
+}
+
+}  // namespace engine

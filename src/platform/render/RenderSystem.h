@@ -1,0 +1,49 @@
+#pragma once
+// Draws the engine's objects into the window at the render step of the frame:
+// every enabled mesh renderer and particle effect from the scene's camera, then
+// every active UI tree over it. It only reads the objects; it changes nothing.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/render/gl/Renderer2D.h"
+#include "platform/render/gl/Renderer3D.h"
+#include "platform/render/gl/Scene3D.h"
+#include "platform/render/gl/Window.h"
+
+namespace engine {
+
+class GameObject;
+class RectTransform;
+
+class RenderSystem : public EngineSystem {
+ public:
+  // Throws std::runtime_error when no window can be made.
+  explicit RenderSystem(const gl::Window::Options& options);
+  ~RenderSystem() override;
+
+  static RenderSystem* current();
+
+  gl::Window& window() { return *window_; }
+  // Drawn over the UI each frame (the ad overlay, for instance).
+  std::function<void(gl::Renderer2D&, float canvasScale, int width, int height)> overlay;
+
+  void render() override;
+  // Draws the current state again and writes it to a PNG.
+  void screenshot(const std::string& path);
+  const gl::Renderer3D::Stats& lastFrameStats() const { return renderer3d_->lastFrame(); }
+
+ private:
+  void draw();
+  void fillScene();
+  void drawUi();
+  void drawWidget(GameObject& object, float scale, float height);
+
+  std::unique_ptr<gl::Window> window_;
+  std::unique_ptr<gl::Renderer3D> renderer3d_;
+  std::unique_ptr<gl::Renderer2D> renderer2d_;
+  gl::Scene3D scene_;
+};
+
+}  // namespace engine
