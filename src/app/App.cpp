@@ -66,6 +66,12 @@ bool App::frame(double dt) {
 int App::stopStatus() const { return pendingSignal() != 0 ? 128 + pendingSignal() : 0; }
 
 int App::run() {
+  if (options_.level) {
+    // A direct start: the loading scene wakes the stores, then the level replaces it.
+    frame(kHeadlessFrameTime);
+    engine::prefs().setInt("selectedLevel", *options_.level - 1);
+    engine_->loadScene("Game");
+  }
   if (!options_.script.empty()) {
     std::ifstream file;
     std::istream* in = &std::cin;

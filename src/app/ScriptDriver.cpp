@@ -10,6 +10,8 @@
 #include "platform/device/Device.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/vehicle/DriveCamera.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/ui/UiInput.h"
 
 namespace game {
@@ -167,8 +169,14 @@ Json ScriptDriver::describeState() const {
   s["gameTime"] = static_cast<float>(e.clock().time);
   s["unscaledTime"] = static_cast<float>(e.clock().realtimeSinceStartup);
   s["frame"] = e.clock().frameCount;
-  s["cameraMode"] = nullptr;
-  s["car"] = nullptr;
+  auto& camera = engine::DriveCamera::instance;
+  s["cameraMode"] = camera.present() ? Json(camera->cameraMode) : Json(nullptr);
+  auto& car = engine::VehicleController::instance;
+  if (car.present() && car->gameObject().activeInHierarchy()) {
+    s["car"] = {{"position", vec(car->transform().position())}, {"speed", car->speed()}};
+  } else {
+    s["car"] = nullptr;
+  }
   return s;
 }
 
