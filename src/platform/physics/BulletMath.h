@@ -11,8 +11,16 @@ namespace engine {
 
 inline btVector3 toBullet(Vec3 v) { return {v.x, v.y, v.z}; }
 inline btQuaternion toBullet(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline btTransform toBullet(Vec3 position, Quat rotation) { return {toBullet(rotation), toBullet(position)}; }
+inline btTransform toBullet(Vec3 position, Quat rotation) { return btTransform(toBullet(rotation), toBullet(position)); }
 inline Vec3 fromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline Quat fromBullet(const btQuaternion& q) { return Quat{q.x(), q.y(), q.z(), q.w()}.normalized(); }
+
+}  // namespace engine
+
+namespace engine {
+
+// What a Bullet object's user pointer holds: a Rigidbody or a static Collider.
+inline constexpr int kPhysicsBodyTag = 1;
+inline constexpr int kStaticColliderTag = 2;
 
 }  // namespace engine

@@ -2,10 +2,12 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/BulletWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -19,7 +21,10 @@ Vec3 absolute(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }  // namespace
 
 Collider::Collider() = default;
-Collider::~Collider() = default;
+Collider::~Collider() {
+  // Normally gone already: onDisable takes the collider out of the world.
+  if (auto* world = PhysicsWorld::find()) world->remove(*this);
+}
 
 Rigidbody* Collider::attachedRigidbody() const { return owner_; }
 const std::string& Collider::tag() const { return gameObject().tag; }
@@ -43,19 +48,19 @@ std::unique_ptr<btCollisionShape> Collider::makeShape() const {
   const btVector3 half = toBullet(size * 0.5f);
   switch (shapeKind()) {
     case MeshShape::Wedge: {
-      auto hull = std::make_unique<btConvexHullShape>();
-      const float x = half.x(), y = half.y(), z = half.z();
-      const btVector3 corners[] = {{-x, -y, -z}, {x, -y, -z}, {-x, -y, z}, {x, -y, z}, {-x, y, z}, {x, y, z}};
-      for (const btVector3& p : corners) hull->addPoint(p, false);
-      hull->recalcLocalAabb();
-      hull->setMargin(kHullMargin);
-      return hull;
+      auto wedge = std::make_unique<WedgeShape>(half);
+      wedge->setMargin(kHullMargin);
+      return wedge;
     }
     case MeshShape::Cylinder: return std::make_unique<btCylinderShapeX>(half);
     case MeshShape::Sphere: return std::make_unique<btSphereShape>(half.x());
     case MeshShape::Box: break;
   }
-  return std::make_unique<btBoxShape>(half);
+  auto box = std::make_unique<btBoxShape>(half);
+  // Bullet keeps its margin inside a box: a thin plate needs a thinner one.
+  const float thinnest = std::min({half.x(), half.y(), half.z()});
+  if (thinnest < 2 * box->getMargin()) box->setMargin(std::max(thinnest * 0.5f, 0.001f));
+  return box;
 }
 
 }  // namespace engine

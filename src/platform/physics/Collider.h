@@ -23,7 +23,7 @@ class PhysicsWorld;
 // the world.
 class Collider : public Component {
  public:
-  bool isTrigger = false;
+  bool isTrigger = false;  // set before the collider is first enabled
   Vec3 center{};  // in the object's local frame, before its scale
   float friction = 0.6f;
   float bounciness = 0;
@@ -45,6 +45,10 @@ class Collider : public Component {
 
   void onEnable() override;
   void onDisable() override;
+  void describe(Json& out) const override {
+    out["enabled"] = enabled();
+    out["isTrigger"] = isTrigger;
+  }
 
  protected:
   Collider();

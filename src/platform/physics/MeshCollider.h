@@ -13,7 +13,6 @@ class MeshCollider : public Collider {
 
   MeshShape shapeKind() const override { return shape; }
   Vec3 localSize() const override { return size; }
-  void describe(Json& out) const override { out["enabled"] = enabled(); }
 };
 
 }  // namespace engine

@@ -26,8 +26,8 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 class Rigidbody : public Component {
  public:
   float mass = 1;
-  // Linear drag: every step the velocity is divided by 1 + step * drag, so 1.0
-  // takes about a third of the speed away each second and 0 none.
+  // Linear drag: every step the velocity is divided by 1 + step * drag, so with
+  // 1.0 a coasting body keeps about 37% of its speed after a second; 0 is none.
   float drag = 0;
   float angularDrag = 0.05f;
   bool useGravity = true;
@@ -80,6 +80,7 @@ class Rigidbody : public Component {
   void prepareStep(float dt);
   void finishStep();
   bool needsRebuild() const;
+  btRigidBody* bodyInWorld() const;
   Vec3 maskLinear(Vec3 v) const;
   Vec3 maskAngular(Vec3 w) const;
 

@@ -63,8 +63,4 @@ void TriggerContacts::forget(std::uint64_t colliderId) {
   std::erase_if(inside_, [colliderId](const auto& p) { return p.first == colliderId || p.second == colliderId; });
 }
 
-bool TriggerContacts::inside(std::uint64_t trigger, std::uint64_t other) const {
-  return std::binary_search(inside_.begin(), inside_.end(), std::make_pair(trigger, other));
-}
-
 }  // namespace engine

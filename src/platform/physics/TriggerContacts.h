@@ -22,7 +22,6 @@ class TriggerContacts {
   std::vector<Entry> update(const std::vector<Collider*>& colliders);
   void forget(std::uint64_t colliderId);
   void clear() { inside_.clear(); }
-  bool inside(std::uint64_t trigger, std::uint64_t other) const;
 
  private:
   std::vector<std::pair<std::uint64_t, std::uint64_t>> inside_;  // sorted

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Color.h"
+#include "platform/core/Math.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+
+// The look and build of one car.
+struct CarDesign {
+  std::string name = "Car";
+  Color paint = Color::rgb(200, 40, 40);
+  float mass = 800;
+  Vec3 bodySize{1.8f, 0.9f, 4.2f};  // the collider: body and lower cabin
+  float wheelRadius = 0.36f;
+  float wheelWidth = 0.28f;
+  float track = 1.6f;       // between left and right wheel centres
+  float wheelBase = 2.7f;   // between front and rear axles
+  float accelerationStat = 0.5f;
+  float topSpeedStat = 0.5f;
+  bool nitro = false;
+};
+
+// Builds a drivable car: a root object tagged "startPoint" with the Rigidbody and
+// VehicleController, a "Body" child tagged "Player" with the car's one collider,
+// a cabin and four VehicleWheel objects. The root's origin is at wheel-hub
+// height: place it wheel radius above the road. The car is switched on at the end
+// (so it wakes fully built); pass `active` false to leave it off.
+GameObject& buildCar(Engine& engine, const CarDesign& design, Vec3 position, GameObject* parent = nullptr,
+                     bool active = true);
+
+}  // namespace engine

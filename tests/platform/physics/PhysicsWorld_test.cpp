@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/physics/PhysicsFixture.h"
+
+namespace engine::testing {
+namespace {
+
+using PhysicsWorldTest = PhysicsFixture;
+
+// The 29 courses that are not being played sit inactive in the scene: they must
+// not be in the Bullet world at all.
+TEST_F(PhysicsWorldTest, OnlyActiveObjectsAreInTheBulletWorld) {
+  GameObject& course = engine.createObject("Course7");
+  course.setActive(false);
+  for (int i = 0; i < 100; ++i) staticBox("Piece" + std::to_string(i), {i * 4.0f, 0, 0}, {4, 1, 4}, &course);
+  GameObject& carRoot = body("Car", {0, 3, 0}).gameObject();
+  carRoot.setActive(false);
+  step(1);
+  EXPECT_EQ(world.nativeObjectCount(), 0);
+
+  course.setActive(true);
+  EXPECT_EQ(world.nativeObjectCount(), 100);
+  carRoot.setActive(true);
+  EXPECT_EQ(world.nativeObjectCount(), 101) << "the car's collider joins its body, not the world";
+
+  course.setActive(false);
+  carRoot.setActive(false);
+  EXPECT_EQ(world.nativeObjectCount(), 0);
+}
+
+TEST_F(PhysicsWorldTest, DisabledMeshColliderIsNotSolid) {
+  GameObject& floor = staticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  RaycastHit hit;
+  EXPECT_TRUE(world.raycast({0, 5, 0}, {0, -1, 0}, 10, hit));
+  floor.getComponent<BoxCollider>()->setEnabled(false);
+  EXPECT_FALSE(world.raycast({0, 5, 0}, {0, -1, 0}, 10, hit));
+  floor.getComponent<BoxCollider>()->setEnabled(true);
+  EXPECT_TRUE(world.raycast({0, 5, 0}, {0, -1, 0}, 10, hit));
+}
+
+TEST_F(PhysicsWorldTest, RaycastFindsTheNearestSolidAndSaysWhatItHit) {
+  GameObject& floor = staticBox("Floor", {0, -0.5f, 0}, {40, 1, 40});
+  GameObject& jump = ramp("Ramp", {0, 1, 10}, {4, 2, 6});  // rises from z = 7 to full height at z = 13
+  Rigidbody& crate = body("Crate", {-10, 0.5f, 0});
+  crate.isKinematic = true;
+
+  struct Case {
+    const char* name;
+    Vec3 origin, direction;
+    GameObject* expected;
+    float distance;
+  };
+  const Case cases[] = {
+      {"floor", {5, 10, 0}, {0, -1, 0}, &floor, 10},
+      {"ramp foot", {0, 10, 7.5f}, {0, -1, 0}, &jump, 10 - 2 * 0.5f / 6},
+      {"ramp middle", {0, 10, 10}, {0, -1, 0}, &jump, 9},
+      {"ramp top edge", {0, 10, 12.9f}, {0, -1, 0}, &jump, 10 - 2 * 5.9f / 6},
+      {"crate's child collider", {-10, 0.5f, 10}, {0, 0, -1}, &crate.transform().child(0).gameObject(), 9.5f},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    ASSERT_TRUE(world.raycast(c.origin, c.direction, 50, hit)) << c.name;
+    ASSERT_NE(hit.collider, nullptr) << c.name;
+    EXPECT_EQ(&hit.collider->gameObject(), c.expected) << c.name;
+    EXPECT_NEAR(hit.distance, c.distance, 0.03f) << c.name;
+  }
+
+  RaycastHit hit;
+  ASSERT_TRUE(world.raycast({-10, 0.5f, 10}, {0, 0, -1}, 50, hit));
+  EXPECT_EQ(hit.rigidbody, &crate);
+  EXPECT_FALSE(world.raycast({-10, 0.5f, 10}, {0, 0, -1}, 50, hit, &crate)) << "ignoring the crate";
+  EXPECT_FALSE(world.raycast({0, 10, 0}, {0, 1, 0}, 50, hit));
+  EXPECT_FALSE(world.raycast({5, 10, 0}, {0, -1, 0}, 9, hit)) << "too short";
+}
+
+TEST_F(PhysicsWorldTest, StaticPiecesMovedByCodeAreSolidWhereTheyNowAre) {
+  GameObject& course = engine.createObject("Course");
+  staticBox("Deck", {0, 0, 0}, {4, 1, 4}, &course);
+  course.transform().setPosition({50, 0, 0});
+  RaycastHit hit;
+  EXPECT_FALSE(world.raycast({0, 5, 0}, {0, -1, 0}, 10, hit));
+  ASSERT_TRUE(world.raycast({50, 5, 0}, {0, -1, 0}, 10, hit));
+  EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+  course.transform().setLocalScale({1, 3, 1});
+  ASSERT_TRUE(world.raycast({50, 5, 0}, {0, -1, 0}, 10, hit));
+  EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f) << "a rescaled piece is rebuilt";
+}
+
+// Crates tumbling down a tilted deck.
+void buildTumble(Engine& engine) {
+  GameObject& deck = engine.createObject("Deck");
+  deck.transform().setRotation(Quat::euler(0, 0, 20));
+  deck.addComponent<BoxCollider>().size = {30, 1, 30};
+  for (int i = 0; i < 6; ++i) {
+    GameObject& o = engine.createObject("Crate" + std::to_string(i));
+    o.transform().setPosition({i * 0.7f - 2, 3.0f + i * 1.1f, i * 0.3f});
+    o.transform().setRotation(Quat::euler(i * 13.0f, i * 7.0f, 0));
+    o.addComponent<Rigidbody>().mass = 1.0f + i;
+    o.addComponent<BoxCollider>();
+  }
+}
+
+// The crates' poses after two seconds of steps.
+std::vector<float> tumblePoses(Engine& engine) {
+  for (int i = 0; i < 100; ++i) engine.frame(Time::fixedDeltaTime());
+  std::vector<float> out;
+  for (auto* rb : engine.findObjectsOfType<Rigidbody>()) {
+    Vec3 p = rb->transform().position();
+    Quat q = rb->transform().rotation();
+    out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+  }
+  return out;
+}
+
+TEST(PhysicsDeterminismTest, TheSameDropInFreshEnginesGivesBitIdenticalPoses) {
+  std::vector<float> first, second;
+  {
+    Engine engine;
+    PhysicsWorld::install(engine);
+    buildTumble(engine);
+    first = tumblePoses(engine);
+  }
+  {
+    Engine engine;
+    PhysicsWorld::install(engine);
+    buildTumble(engine);
+    second = tumblePoses(engine);
+  }
+  ASSERT_EQ(first.size(), 6u * 7u);
+  EXPECT_EQ(first, second);
+}
+
+// A level reloaded in the same engine must play out exactly as it did the first
+// time, even with objects that live across loads still in the world.
+TEST(PhysicsDeterminismTest, ReloadingASceneReplaysItExactly) {
+  Engine engine;
+  PhysicsWorld::install(engine);
+  GameObject& keeper = engine.createObject("KeptAcrossLoads");
+  keeper.transform().setPosition({500, 0, 0});
+  keeper.addComponent<BoxCollider>();
+  engine.dontDestroyOnLoad(keeper);
+  engine.registerScene("Tumble", buildTumble);
+  std::vector<std::vector<float>> runs;
+  std::vector<std::uint64_t> worlds;
+  for (int run = 0; run < 2; ++run) {
+    engine.loadScene("Tumble");
+    runs.push_back(tumblePoses(engine));
+    worlds.push_back(PhysicsWorld::current().generation());
+  }
+  ASSERT_EQ(runs[0].size(), 6u * 7u);
+  EXPECT_EQ(runs[0], runs[1]);
+  EXPECT_NE(worlds[0], worlds[1]) << "each load runs in a fresh Bullet world";
+}
+
+}  // namespace
+}  // namespace engine::testing

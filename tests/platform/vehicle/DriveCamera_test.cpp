@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/vehicle/CinematicCamera.h"
+#include "platform/vehicle/DriveCamera.h"
+#include "platform/vehicle/VehicleFixture.h"
+
+namespace engine::testing {
+namespace {
+
+class DriveCameraVehicleTest : public VehicleFixture {
+ protected:
+  DriveCamera& camera = engine.createObject("Camera").addComponent<DriveCamera>();
+};
+
+TEST_F(DriveCameraVehicleTest, FollowsTheCurrentCarFromBehindAndAbove) {
+  VehicleInput::gas = 1.0f;
+  run(3);
+  EXPECT_EQ(camera.playerVehicle.get(), &car);
+  const Vec3 carPos = carObject.transform().position();
+  const Vec3 offset = camera.position() - carPos;
+  EXPECT_LT(offset.z, -4) << "behind";
+  EXPECT_GT(offset.y, 1.5f) << "above";
+  EXPECT_LT(std::fabs(offset.x), 0.5f);
+  const Vec3 looking = camera.rotation() * Vec3::forward();
+  EXPECT_GT(dot(looking, (carPos - camera.position()).normalized()), 0.97f) << "at the car";
+  EXPECT_GT(camera.fov(), camera.defaultFieldOfView) << "widened at speed";
+}
+
+TEST_F(DriveCameraVehicleTest, EachModePutsTheViewWhereItBelongs) {
+  struct Case {
+    int mode;
+    const char* name;
+    bool (*right)(Vec3 offset);  // camera minus car, car facing +z at the origin
+  };
+  const Case cases[] = {
+      {DriveCamera::FirstPerson, "first person", [](Vec3 o) { return o.length() < 1.5f && o.y > 0.5f; }},
+      {DriveCamera::WheelView, "wheel", [](Vec3 o) { return o.x > 1 && o.y < 0.7f; }},
+      {DriveCamera::Fixed, "fixed", [](Vec3 o) { return o.z > 20; }},
+      {DriveCamera::Top, "top", [](Vec3 o) { return o.y > 20 && std::fabs(o.z) < 1; }},
+      {DriveCamera::ThirdPerson, "third person", [](Vec3 o) { return o.z < -4 && o.y > 1.5f; }},
+  };
+  settle();
+  for (const Case& c : cases) {
+    camera.cameraMode = c.mode;
+    run(0.1f);
+    EXPECT_TRUE(c.right(camera.position() - carObject.transform().position())) << c.name;
+  }
+}
+
+TEST_F(DriveCameraVehicleTest, CinematicModeRidesTheRigAndBacksOffWhenTheCarIsHidden) {
+  std::vector<int> cinematicFrames;
+  DriveCamera::hooks->onCinematic = [&](DriveCamera&) { cinematicFrames.push_back(1); };
+  GameObject& rigObject = engine.createObject("CinematicRig");
+  rigObject.transform().setPosition({8, 3, 0});
+  auto& rig = rigObject.addComponent<CinematicCamera>();
+  rig.targetFieldOfView = 30;
+  camera.cinematicRig = &rig;
+  settle();
+  camera.cameraMode = DriveCamera::Cinematic;
+  run(1);
+  EXPECT_EQ(cinematicFrames.size(), 60u);
+  EXPECT_EQ(camera.cameraMode, DriveCamera::Cinematic);
+  EXPECT_EQ(rig.target.get(), &carObject);
+  EXPECT_NEAR(distance(camera.position(), rigObject.transform().position()), 0, 1e-4f);
+  EXPECT_NEAR(camera.fov(), 30, 0.5f);
+
+  GameObject& wall = engine.createObject("Wall");
+  wall.addComponent<BoxCollider>().size = {40, 40, 0.5f};
+  wall.transform().setPosition(carObject.transform().position() + (rigObject.transform().position() -
+                                                                   carObject.transform().position()) * 0.5f);
+  wall.transform().setRotation(Quat::lookRotation(rigObject.transform().position() - carObject.transform().position()));
+  rig.orbitSpeed = 0;
+  run(0.1f);
+  EXPECT_EQ(camera.cameraMode, DriveCamera::ThirdPerson);
+
+  camera.occlusionCheck = false;
+  camera.cameraMode = DriveCamera::Cinematic;
+  run(0.5f);
+  EXPECT_EQ(camera.cameraMode, DriveCamera::Cinematic) << "with occlusion checking off it stays";
+}
+
+TEST_F(DriveCameraVehicleTest, LooksForItsCarThroughTheHooks) {
+  std::vector<std::string> calls;
+  DriveCamera::hooks->onFrameBegin = [&](DriveCamera&) { calls.push_back("frame"); };
+  DriveCamera::hooks->onFindTarget = [&](DriveCamera& cam) {
+    calls.push_back("find");
+    cam.playerVehicle = &car;
+  };
+  DriveCamera::hooks->beforeRender = [&](DriveCamera&) { calls.push_back("render"); };
+  camera.playerVehicle = nullptr;
+  engine.frame(kFrame);
+  EXPECT_EQ(calls, (std::vector<std::string>{"frame", "find", "render"}));
+
+  GameObject& spare = buildCar(engine, CarDesign{}, {10, 0.36f, 0});
+  DriveCamera::hooks->onMissingRegisteredVehicle = [&](DriveCamera&) {
+    return spare.getComponent<VehicleController>();
+  };
+  camera.registerPlayerVehicle(nullptr, true);
+  EXPECT_EQ(camera.playerVehicle.get(), spare.getComponent<VehicleController>());
+  camera.registerPlayerVehicle(&car, true);
+  EXPECT_EQ(camera.playerVehicle.get(), &car);
+}
+
+}  // namespace
+}  // namespace engine::testing
