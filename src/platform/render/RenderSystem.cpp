@@ -16,6 +16,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/DriveCamera.h"
 
 namespace engine {
 
@@ -111,7 +112,9 @@ void RenderSystem::fillScene() {
   if (view) {
     scene_.camera.position = toGl(view->transform().position());
     scene_.camera.rotation = toGl(view->transform().rotation());
-    scene_.camera.fovYDegrees = view->fieldOfView;
+    // The driving camera zooms for its cinematic view; it owns the lens while it drives this camera.
+    const auto* drive = view->gameObject().getComponent<DriveCamera>();
+    scene_.camera.fovYDegrees = drive ? drive->fov() : view->fieldOfView;
     scene_.camera.nearPlane = view->nearClip;
     scene_.camera.farPlane = view->farClip;
     scene_.environment.skyTop = toGl(view->skyTop);
