@@ -46,7 +46,7 @@ void BM_ProcessStartToFirstLoadingFrame(benchmark::State& state) {
   std::string scriptPath = script.string();
   for (auto _ : state) {
     pid_t pid = 0;
-    char* argv[] = {const_cast<char*>(STUNTWAY_BINARY), const_cast<char*>("--script"), scriptPath.data(),
+    char* argv[] = {const_cast<char*>(STUNTWAY_BINARY), const_cast<char*>("--headless"), const_cast<char*>("--script"), scriptPath.data(),
                     const_cast<char*>("--prefs"), prefs.data(), nullptr};
     posix_spawn(&pid, STUNTWAY_BINARY, nullptr, nullptr, argv, environ);
     int status = 0;

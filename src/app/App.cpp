@@ -18,6 +18,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/UiInput.h"
 #include "scenes/Scenes.h"
+#include "vehicle/VehicleHooks.h"
 
 namespace game {
 
@@ -50,6 +51,7 @@ App::App(const Options& options) : options_(options), engine_(std::make_unique<e
   e.addSystem(std::make_unique<engine::AudioSystem>(engine::AudioSystem::Options{!options_.headless, options_.mute}));
   e.addSystem(std::make_unique<engine::PrefsSystem>(prefsPath));
   registerScenes(e);
+  installVehicleHooks();
   e.loadScene("Loading");
 }
 
@@ -72,35 +74,43 @@ int App::run() {
     engine::prefs().setInt("selectedLevel", *options_.level - 1);
     engine_->loadScene("Game");
   }
-  if (!options_.script.empty()) {
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (options_.script != "-") {
-      file.open(options_.script);
-      if (!file) {
-        std::cerr << "stuntway: cannot read script '" << options_.script << "': " << std::strerror(errno) << "\n";
-        return 2;
-      }
-      in = &file;
-    }
-    ScriptDriver driver(*this, std::cout, std::cerr);
-    return driver.run(*in, options_.script == "-" ? "<stdin>" : options_.script);
+  if (!options_.headless && !openWindow()) {
+    if (!options_.script.empty()) return 1;
+    return runHeadlessDemo();
   }
-  if (!options_.headless) {
-    try {
-      engine::gl::Window::Options window;
-      window.width = options_.width;
-      window.height = options_.height;
-      window.fullscreen = options_.fullscreen;
-      window.vsync = options_.vsync;
-      engine_->addSystem(std::make_unique<engine::RenderSystem>(window));
-    } catch (const std::exception& e) {
-      std::cerr << "stuntway: no window (" << e.what() << "); running the headless demo\n";
-      return runHeadlessDemo();
-    }
-    return runWindowed();
+  if (!options_.script.empty()) return runScript();
+  return options_.headless ? runHeadlessDemo() : runWindowed();
+}
+
+bool App::openWindow() {
+  try {
+    engine::gl::Window::Options window;
+    window.width = options_.width;
+    window.height = options_.height;
+    window.fullscreen = options_.fullscreen;
+    window.vsync = options_.vsync;
+    engine_->addSystem(std::make_unique<engine::RenderSystem>(window));
+    return true;
+  } catch (const std::exception& e) {
+    std::cerr << "stuntway: no window (" << e.what() << ")" << (options_.script.empty() ? "; running the headless demo" : "")
+              << "\n";
+    return false;
   }
-  return runHeadlessDemo();
+}
+
+int App::runScript() {
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (options_.script != "-") {
+    file.open(options_.script);
+    if (!file) {
+      std::cerr << "stuntway: cannot read script '" << options_.script << "': " << std::strerror(errno) << "\n";
+      return 2;
+    }
+    in = &file;
+  }
+  ScriptDriver driver(*this, std::cout, std::cerr);
+  return driver.run(*in, options_.script == "-" ? "<stdin>" : options_.script);
 }
 
 int App::runWindowed() {

@@ -31,6 +31,8 @@ class App {
   static int pendingSignal();
 
  private:
+  bool openWindow();
+  int runScript();
   int runHeadlessDemo();
   int runWindowed();
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/ScriptDriver.h"
+#include "level/gameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
@@ -77,9 +78,16 @@ RacingLine* Autopilot::findLine() {
   return line;
 }
 
+// A player may drive only while the level hands over the controls: not during
+// the opening fly-over, for one.
+bool Autopilot::playerMayDrive() {
+  const gameManager* level = gameManager::instance.get();
+  return !level || level->enableControls;
+}
+
 void Autopilot::update() {
   if (!driving) return;
-  VehicleController* car = drivenCar();
+  VehicleController* car = playerMayDrive() ? drivenCar() : nullptr;
   RacingLine* line = car ? findLine() : nullptr;
   if (!car || !line || line->segmentCount() < 1) {
     tracking_ = false;

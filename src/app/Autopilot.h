@@ -44,6 +44,7 @@ class Autopilot : public engine::Component {
   void describe(engine::Json& out) const override;
 
  private:
+  static bool playerMayDrive();
   RacingLine* findLine();
   Controls steerAlong(const RacingLine& line, engine::VehicleController& car);
   void release();

@@ -34,7 +34,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
   bool helpScript = false;
   int level = 0;
   app.add_flag("--headless", options.headless, "run without a window");
-  app.add_option("--script", options.script, "run the line script FILE ('-' for standard input); implies --headless");
+  app.add_option("--script", options.script, "run the line script FILE ('-' for standard input), in a window unless --headless");
   app.add_option("--prefs", options.prefsPath, "the preference file (default: the data folder's prefs.json)");
   app.add_option("--log-level", options.logLevel, "error, info or debug (debug echoes the game's log to stderr)")
       ->check(CLI::IsMember({"error", "info", "debug"}));
@@ -43,6 +43,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
   app.add_flag("--fullscreen", options.fullscreen, "start in full screen (F11 toggles)");
   app.add_flag("!--no-vsync", options.vsync, "draw as fast as possible (for measuring)");
   app.add_flag("--mute", options.mute, "silence all sound");
+  app.add_flag("--fps", options.fps, "show the frame-rate counter");
   auto* levelOption = app.add_option("--level", level, "start level N (1-30) directly")->check(CLI::Range(1, 30));
   app.add_flag("--help-script", helpScript, "list the script driver's commands");
   try {
@@ -58,7 +59,6 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     std::cout << scriptHelp();
     return 0;
   }
-  if (!options.script.empty()) options.headless = true;
   if (*levelOption) options.level = level;
   return std::nullopt;
 }

@@ -14,6 +14,7 @@ struct Options {
   bool fullscreen = false;
   bool vsync = true;
   bool mute = false;
+  bool fps = false;
   std::optional<int> level;  // 1-based level to start directly
 };
 

@@ -95,7 +95,7 @@ TEST(ScriptDriver, TerminateEndsTheRunCleanlyWithTheStoreSynced) {
     dup2(toChild[0], 0);
     close(toChild[1]);
     std::freopen("/dev/null", "w", stdout);
-    execl(STUNTWAY_BINARY, STUNTWAY_BINARY, "--script", "-", "--prefs", prefsFile.c_str(), nullptr);
+    execl(STUNTWAY_BINARY, STUNTWAY_BINARY, "--headless", "--script", "-", "--prefs", prefsFile.c_str(), nullptr);
     _exit(127);
   }
   close(toChild[0]);
