@@ -10,8 +10,10 @@
 
 #include <unistd.h>
 
+#include "app/AdCommands.h"
 #include "app/ScriptDriver.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/sdk/SimulatedSdks.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SdlInput.h"
 #include "platform/device/Device.h"
@@ -48,6 +50,8 @@ App::App(const Options& options) : options_(options), engine_(std::make_unique<e
   engine::Device::detect();
   std::filesystem::path prefsPath = options_.prefsPath.empty() ? engine::PrefStore::defaultPath() : std::filesystem::path(options_.prefsPath);
   e.addSystem(std::make_unique<engine::UiInput>());
+  // After the input system, so ad events follow control input in the same step.
+  engine::installSimulatedSdks(e, {options_.headless, options_.adsFill, prefsPath.parent_path()});
   e.addSystem(std::make_unique<engine::AudioSystem>(engine::AudioSystem::Options{!options_.headless, options_.mute}));
   e.addSystem(std::make_unique<engine::PrefsSystem>(prefsPath));
   registerScenes(e);
@@ -110,6 +114,7 @@ int App::runScript() {
     in = &file;
   }
   ScriptDriver driver(*this, std::cout, std::cerr);
+  addAdCommands(driver);
   return driver.run(*in, options_.script == "-" ? "<stdin>" : options_.script);
 }
 

@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/AdCommands.h"
+
 namespace game {
 
 const char* scriptHelp() {
@@ -44,6 +46,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
   app.add_flag("!--no-vsync", options.vsync, "draw as fast as possible (for measuring)");
   app.add_flag("--mute", options.mute, "silence all sound");
   app.add_flag("--fps", options.fps, "show the frame-rate counter");
+  std::string ads;
+  auto* adsOption = app.add_option("--ads", ads, "simulated ads fill (on) or never fill (off); default: on in a window, off headless")
+                        ->check(CLI::IsMember({"on", "off"}));
   auto* levelOption = app.add_option("--level", level, "start level N (1-30) directly")->check(CLI::Range(1, 30));
   app.add_flag("--help-script", helpScript, "list the script driver's commands");
   try {
@@ -56,10 +61,11 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     return 2;
   }
   if (helpScript) {
-    std::cout << scriptHelp();
+    std::cout << scriptHelp() << adScriptHelp();
     return 0;
   }
   if (*levelOption) options.level = level;
+  if (*adsOption) options.adsFill = ads == "on";
   return std::nullopt;
 }
 

@@ -15,6 +15,7 @@ struct Options {
   bool vsync = true;
   bool mute = false;
   bool fps = false;
+  std::optional<bool> adsFill;  // simulated ad fill; unset: off headless, on in a window
   std::optional<int> level;  // 1-based level to start directly
 };
 

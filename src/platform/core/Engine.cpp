@@ -172,8 +172,10 @@ void Engine::componentAttached(Component& component) {
   components_.push_back(&component);
   GameObject& object = component.gameObject();
   if (building_ || object.destroyed() || !object.activeInHierarchy()) return;
+  WeakLife life = object.life();
   component.awoken_ = true;
   guarded(component, "awake", [&] { component.awake(); });
+  if (!alive(life)) return;
   if (component.enabled_ && !component.live_ && object.activeInHierarchy()) {
     component.live_ = true;
     guarded(component, "onEnable", [&] { component.onEnable(); });
@@ -191,33 +193,44 @@ void Engine::activeChanged(GameObject& object, bool nowActive) {
 
 void Engine::activateTree(GameObject& object) {
   if (object.destroyed() || !object.activeInHierarchy()) return;
+  // A hook may destroy this object at once (a second copy of a kept service
+  // removing itself), so its life is checked after every call.
+  WeakLife life = object.life();
   for (size_t i = 0; i < object.components_.size(); ++i) {
     Component& c = *object.components_[i];
     if (!c.awoken_) {
       c.awoken_ = true;
       guarded(c, "awake", [&] { c.awake(); });
+      if (!alive(life)) return;
     }
-    if (c.enabled_ && !c.live_ && object.activeInHierarchy() && !object.destroyed()) {
+    if (c.enabled_ && !c.live_ && object.activeInHierarchy()) {
       c.live_ = true;
       guarded(c, "onEnable", [&] { c.onEnable(); });
+      if (!alive(life)) return;
     }
   }
-  auto children = object.transform().children();
-  for (Transform* child : children) {
-    if (child->gameObject().activeSelf()) activateTree(child->gameObject());
+  std::vector<Handle<GameObject>> children;
+  for (Transform* child : object.transform().children()) children.emplace_back(child->gameObject());
+  for (auto& child : children) {
+    if (child.present() && child->activeSelf()) activateTree(*child);
   }
 }
 
 void Engine::deactivateTree(GameObject& object) {
+  WeakLife life = object.life();
   for (size_t i = 0; i < object.components_.size(); ++i) {
     Component& c = *object.components_[i];
     if (c.live_) {
       c.live_ = false;
       guarded(c, "onDisable", [&] { c.onDisable(); });
+      if (!alive(life)) return;
     }
   }
-  auto children = object.transform().children();
-  for (Transform* child : children) deactivateTree(child->gameObject());
+  std::vector<Handle<GameObject>> children;
+  for (Transform* child : object.transform().children()) children.emplace_back(child->gameObject());
+  for (auto& child : children) {
+    if (child.present()) deactivateTree(*child);
+  }
 }
 
 void Engine::enabledChanged(Component& c) {
@@ -277,12 +290,12 @@ void Engine::applyPendingSceneLoad() {
   }
   building_ = false;
 
-  std::vector<GameObject*> fresh;
+  std::vector<Handle<GameObject>> fresh;
   for (size_t i = firstNew; i < objects_.size(); ++i) {
-    if (!objects_[i]->transform().parent()) fresh.push_back(objects_[i].get());
+    if (!objects_[i]->transform().parent()) fresh.emplace_back(*objects_[i]);
   }
-  for (GameObject* root : fresh) {
-    if (!root->destroyed() && root->activeInHierarchy()) activateTree(*root);
+  for (auto& root : fresh) {
+    if (root.present() && root->activeInHierarchy()) activateTree(*root);
   }
   for (auto& s : systems_) s->sceneLoaded();
 }

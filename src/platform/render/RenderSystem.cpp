@@ -9,6 +9,7 @@
 #include "platform/fx/ParticleSystem.h"
 #include "platform/physics/MeshRenderer.h"
 #include "platform/render/gl/Screenshot.h"
+#include "platform/sdk/SdkOverlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
@@ -136,7 +137,7 @@ void RenderSystem::drawUi() {
     if (!canvas->enabled() || canvas->transform().parent()) continue;
     drawWidget(canvas->gameObject(), scale, static_cast<float>(h));
   }
-  if (overlay) overlay(*renderer2d_, scale, w, h);
+  drawAdOverlay(scale, static_cast<float>(h));
   renderer2d_->end();
 }
 
@@ -205,6 +206,49 @@ void RenderSystem::drawWidget(GameObject& object, float scale, float height) {
                                 .outlineWidth = 1 * scale, .outline = {0.6f, 0.65f, 0.8f, 1}});
       renderer2d_->drawTextInRect(dropdown->options[static_cast<size_t>(i)], o, o.height * 0.45f, {0.1f, 0.15f, 0.3f, 1});
     }
+  }
+}
+
+void RenderSystem::drawAdOverlay(float scale, float height) {
+  const SdkOverlay& ads = SdkOverlay::current();
+  auto toPixels = [&](const Rect& r) {
+    return gl::Rect{r.x * scale, height - (r.y + r.height) * scale, r.width * scale, r.height * scale};
+  };
+  const gl::Color ink{0.12f, 0.14f, 0.25f, 1};
+  for (const auto& banner : ads.banners) {
+    gl::Rect px = toPixels(banner.rect);
+    renderer2d_->drawRect(px, {.fill = {1, 0.97f, 0.85f, 1}, .fillBottom = {1, 0.9f, 0.6f, 1}, .outlineWidth = 2 * scale,
+                               .outline = {0.85f, 0.6f, 0.1f, 1}});
+    gl::Rect tag{px.x + 6 * scale, px.y + 6 * scale, 34 * scale, 20 * scale};
+    renderer2d_->fillRect(tag, {0.95f, 0.75f, 0.1f, 1}, 4 * scale);
+    renderer2d_->drawTextInRect("Ad", tag, 14 * scale, ink);
+    renderer2d_->drawTextInRect(banner.advertiser + " - " + banner.headline, px, std::min(px.height * 0.3f, 22 * scale), ink);
+  }
+  if (ads.fullScreen) {
+    const auto& ad = *ads.fullScreen;
+    renderer2d_->fillRect(toPixels(ad.screen), {0.02f, 0.03f, 0.08f, 0.88f});
+    gl::Rect card = toPixels(ad.card);
+    renderer2d_->drawRect(card, {.fill = {0.98f, 0.98f, 1, 1}, .fillBottom = {0.85f, 0.9f, 1, 1}, .cornerRadius = 24 * scale});
+    gl::Rect label{card.x + 20 * scale, card.y + 20 * scale, 70 * scale, 36 * scale};
+    renderer2d_->fillRect(label, {0.95f, 0.75f, 0.1f, 1}, 8 * scale);
+    renderer2d_->drawTextInRect(ad.label, label, 24 * scale, ink);
+    renderer2d_->drawTextInRect(ad.advertiser, {card.x, card.y + card.height * 0.25f, card.width, 60 * scale}, 44 * scale, ink);
+    renderer2d_->drawTextInRect(ad.headline, {card.x, card.y + card.height * 0.45f, card.width, 40 * scale}, 26 * scale,
+                                {0.3f, 0.35f, 0.5f, 1});
+    renderer2d_->drawTextInRect(ad.status, {card.x, card.y + card.height * 0.7f, card.width, 40 * scale}, 28 * scale,
+                                {0.85f, 0.35f, 0.1f, 1});
+    if (ad.closeAvailable) {
+      gl::Rect close = toPixels(ad.closeButton);
+      renderer2d_->fillRect(close, {0.15f, 0.15f, 0.2f, 1}, close.height / 2);
+      renderer2d_->drawTextInRect("X", close, close.height * 0.55f, {1, 1, 1, 1});
+    }
+  }
+  if (ads.noticeVisible(Time::realtimeSinceStartup())) {
+    const float w = 360 * scale, h = 56 * scale;
+    auto [width, _] = window_->sizeInPixels();
+    gl::Rect box{(static_cast<float>(width) - w) / 2, height - h - 40 * scale, w, h};
+    renderer2d_->fillRect(box, {0.1f, 0.12f, 0.2f, 0.9f}, h / 2);
+    renderer2d_->drawTextInRect(ads.notice->text, box, 24 * scale, {1, 1, 1, 1});
   }
 }
 

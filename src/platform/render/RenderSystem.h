@@ -2,7 +2,6 @@
 // Draws the engine's objects into the window at the render step of the frame:
 // every enabled mesh renderer and particle effect from the scene's camera, then
 // every active UI tree over it. It only reads the objects; it changes nothing.
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,8 +25,6 @@ class RenderSystem : public EngineSystem {
   static RenderSystem* current();
 
   gl::Window& window() { return *window_; }
-  // Drawn over the UI each frame (the ad overlay, for instance).
-  std::function<void(gl::Renderer2D&, float canvasScale, int width, int height)> overlay;
 
   void render() override;
   // Draws the current state again and writes it to a PNG.
@@ -39,6 +36,7 @@ class RenderSystem : public EngineSystem {
   void fillScene();
   void drawUi();
   void drawWidget(GameObject& object, float scale, float height);
+  void drawAdOverlay(float scale, float height);
 
   std::unique_ptr<gl::Window> window_;
   std::unique_ptr<gl::Renderer3D> renderer3d_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/sdk/SdkOverlay.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiInput.h"
 
@@ -95,6 +96,27 @@ void SdlInput::axis(UiInput& input, const std::string& negative, const std::stri
 }
 
 void SdlInput::handle(const SDL_Event& e, UiInput& input, WindowEvents& out) {
+  // A full-screen ad takes every tap and the back key until it closes.
+  SdkOverlay& ads = SdkOverlay::current();
+  if (ads.takesInput()) {
+    if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID) {
+      ads.tap(toCanvas(window_, static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      return;
+    }
+    if (e.type == SDL_FINGERDOWN) {
+      int w = 1, h = 1;
+      SDL_GetWindowSize(window_, &w, &h);
+      ads.tap(toCanvas(window_, e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)));
+      return;
+    }
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) {
+      ads.back();
+      return;
+    }
+    bool gameInput = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN || e.type == SDL_KEYDOWN ||
+                     e.type == SDL_CONTROLLERBUTTONDOWN;
+    if (gameInput) return;
+  }
   switch (e.type) {
     case SDL_QUIT: out.quit = true; break;
     case SDL_WINDOWEVENT:

@@ -155,3 +155,31 @@ TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButStillWakes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A second copy of a kept service removes itself the moment it wakes.
+struct SelfRemover : engine::Component {
+  static inline int woken = 0;
+  void awake() override {
+    if (++woken > 1) gameObject().engine().destroyImmediate(gameObject());
+  }
+};
+
+TEST_F(LifecycleTest, AnObjectMayDestroyItselfAtOnceWhileWaking) {
+  SelfRemover::woken = 0;
+  loadScene("S", [](engine::Engine& e) {
+    for (int i = 0; i < 3; ++i) {
+      auto& o = e.createObject("service");
+      o.addComponent<SelfRemover>();
+      o.addComponent<Recorder>();
+      e.createObject("child", &o).addComponent<Recorder>();
+    }
+  });
+  EXPECT_EQ(SelfRemover::woken, 3);
+  EXPECT_EQ(engine().roots().size(), 1u);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "service.start"), 1);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "child.start"), 1);
+}
+
+}  // namespace

@@ -1,5 +1,4 @@
-// An RGBA8 picture in memory (rows top to bottom), PNG output, and reading back what the
-// GPU drew.
+// An RGBA8 picture in memory (rows top to bottom) and PNG output.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +8,6 @@
 #include "platform/render/gl/RenderMath.h"
 
 namespace engine::gl {
-
-class Window;
 
 struct Image {
   int width = 0;
@@ -29,12 +26,5 @@ struct Image {
 
 // Throws std::runtime_error naming the path when the file cannot be written.
 void writePng(const Image& image, const std::filesystem::path& path);
-
-// The current framebuffer's pixels (the window's back buffer after drawing and before
-// swap, when no other framebuffer is bound), top row first.
-Image readBackBuffer(int width, int height);
-
-// Saves the window's back buffer as a PNG: call after drawing the frame, before swap().
-void screenshot(const Window& window, const std::filesystem::path& path);
 
 }  // namespace engine::gl

@@ -24,7 +24,8 @@ class Renderer3D {
   Renderer3D& operator=(const Renderer3D&) = delete;
 
   // The 3D view is drawn at this size and scaled up to fill the window (the picture keeps
-  // the window's aspect ratio either way). 0, 0 draws at the window's own size.
+  // the window's aspect ratio either way). 0, 0 draws at the window's own size. Software
+  // GL is bound by pixels shaded, so a smaller size is the strongest speed knob.
   void setRenderResolution(int width, int height);
   std::pair<int, int> renderResolution() const;
 

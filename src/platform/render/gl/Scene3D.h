@@ -38,17 +38,20 @@ struct Environment {
   Vec3 lightDirection{0.4f, -1.0f, 0.3f};  // the way sunlight travels (need not be unit)
   Color light{1.0f, 0.96f, 0.88f};
   Color ambient{0.42f, 0.46f, 0.55f};
-  bool showSun = true;                   // a soft sun glow in the sky against the light
+  bool showSun = true;                   // sun disc and glow in the sky, where light comes from
   float fogStart = 80;                   // metres; fog is full at fogEnd (capped near far)
   float fogEnd = 450;
-  bool shadows = true;                   // sun shadows cast by meshes near the camera
-  float shadowDistance = 60;             // metres around the camera that get shadows
+  // Sun shadows cast by solid meshes onto meshes and ground. On software GL they cost
+  // roughly a third of the frame; switch them off on slow machines.
+  bool shadows = true;
+  float shadowDistance = 60;             // metres ahead of the camera that get shadows
 };
 
 struct MeshInstance {
   Shape shape = Shape::Box;
   Mat4 model = identity();  // column-major; a negative determinant (mirror) is fine
-  Color color{};            // alpha < 1 draws it see-through, after the solid shapes
+  Color color{};            // alpha < 1: see-through, drawn after the solid shapes and
+                            // casting no shadow
 };
 
 // A camera-facing soft round sprite (sparkle, flame, steam puff).

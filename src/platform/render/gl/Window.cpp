@@ -18,6 +18,16 @@ namespace {
 
 Window::Window(const Options& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("no display: SDL video could not start");
+  // With no display SDL quietly falls back to its invisible offscreen driver; take that
+  // only when it was asked for by name (screenshots and tests do).
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // also reads the variable
+  if ((driver == "offscreen" || driver == "dummy") &&
+      (!requested || SDL_strcasecmp(requested, driver.c_str()) != 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("no display: neither X11 nor Wayland is reachable (set DISPLAY, or "
+                             "SDL_VIDEODRIVER=offscreen to draw without one)");
+  }
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -27,7 +27,8 @@ class Window {
   };
 
   // Throws std::runtime_error with a one-line reason when there is no display or no
-  // OpenGL 3.3 (the caller can fall back to running headless).
+  // OpenGL 3.3 (the caller can fall back to running headless). SDL's invisible offscreen
+  // driver counts as no display unless SDL_VIDEODRIVER=offscreen asks for it.
   explicit Window(const Options& options);
   Window() : Window(Options{}) {}
   ~Window();

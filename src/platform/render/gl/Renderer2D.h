@@ -1,0 +1,79 @@
+// The UI overlay, in window pixels with the origin at the top-left corner: rounded
+// rectangles, named sprites and text. Calls between begin() and end() are queued and
+// drawn in order by end() with one draw call per clip rectangle.
+//
+//   Renderer2D ui;                          // after the Window (its GL context)
+//   ui.begin(windowWidth, windowHeight);
+//   ui.drawRect({20, 20, 200, 64}, {.fill = {1, 0.6f, 0.1f}, .cornerRadius = 16});
+//   ui.drawSprite("star", {30, 28, 48, 48}, {1, 0.85f, 0.2f});
+//   ui.drawText("PLAY", 120, 36, 32, {1, 1, 1}, Align::Centre);
+//   ui.end();
+//
+// Sprite names are those of SpriteArt.h; an unknown name draws a magenta square so it
+// is seen and fixed.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "platform/render/gl/Font.h"
+#include "platform/render/gl/RenderMath.h"
+
+namespace engine::gl {
+
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;  // top-left corner and size, in pixels
+};
+
+struct RectStyle {
+  Color fill{1, 1, 1, 1};
+  Color fillBottom{0, 0, 0, -1};  // alpha >= 0: a vertical gradient from fill to this
+  float cornerRadius = 0;         // pixels; at most half the shorter side
+  float outlineWidth = 0;         // pixels, drawn inside the rectangle's edge
+  Color outline{0, 0, 0, 1};
+};
+
+struct TextOutline {
+  Color color{0, 0, 0, 0};
+  float width = 0;  // pixels around each glyph; up to about a fifth of the text size
+};
+
+class Renderer2D {
+ public:
+  Renderer2D();  // the UI font from Font::findUiFontFile()
+  explicit Renderer2D(const std::filesystem::path& fontFile);
+  ~Renderer2D();
+  Renderer2D(const Renderer2D&) = delete;
+  Renderer2D& operator=(const Renderer2D&) = delete;
+
+  void begin(int windowWidth, int windowHeight);
+  void drawRect(const Rect& rect, const RectStyle& style);
+  void fillRect(const Rect& rect, Color fill, float cornerRadius = 0);  // a plain drawRect
+  // `tint` multiplies the sprite's colours; rotation turns it about the rect's centre
+  // (degrees, clockwise on screen).
+  void drawSprite(std::string_view name, const Rect& rect, Color tint = {1, 1, 1, 1},
+                  float rotationDegrees = 0);
+  // `y` is the top of the first line; `x` its left end, centre or right end by `align`.
+  void drawText(std::string_view text, float x, float y, float pixelSize, Color color,
+                Align align = Align::Left, TextOutline outline = {});
+  // Text centred vertically in `rect`, placed horizontally by `align` (left edge, middle,
+  // right edge of the rect).
+  void drawTextInRect(std::string_view text, const Rect& rect, float pixelSize, Color color,
+                      Align align = Align::Centre, TextOutline outline = {});
+  Vec2 measureText(std::string_view text, float pixelSize) const;
+  // Later calls draw only inside `rect` (window pixels) until clearClip().
+  void setClip(const Rect& rect);
+  void clearClip();
+  void end();
+
+  bool hasSprite(std::string_view name) const;
+  const Font& font() const;
+  int lastFrameDrawCalls() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,89 @@
+#include "platform/render/gl/UiAtlas.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "platform/render/gl/ParallelFor.h"
+#include "platform/render/gl/SpriteArt.h"
+
+namespace engine::gl {
+
+namespace {
+
+struct Placement {
+  int x, y, width, height;
+};
+
+int roundUpToPowerOfTwo(int v) {
+  int p = 1;
+  while (p < v) p *= 2;
+  return p;
+}
+
+}  // namespace
+
+UiAtlas::UiAtlas(const Font& font) {
+  const auto& names = spriteNames();
+  const int cell = kSpriteSize + kSpriteGap;
+  const int columns = kWidth / cell;
+  std::vector<Placement> spots;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    spots.push_back({static_cast<int>(i % columns) * cell + kSpriteGap / 2,
+                     static_cast<int>(i / columns) * cell + kSpriteGap / 2, kSpriteSize, kSpriteSize});
+  int top = static_cast<int>((names.size() + columns - 1) / columns) * cell;
+
+  // Glyphs on shelves, tallest first so each shelf wastes little height.
+  const auto& glyphs = font.glyphs();
+  std::vector<int> order(glyphs.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return glyphs[a].height > glyphs[b].height; });
+  std::vector<Placement> glyphSpots(glyphs.size(), {0, 0, 0, 0});
+  int x = kGlyphGap, y = top + kGlyphGap, shelf = 0;
+  for (int i : order) {
+    const Font::Glyph& g = glyphs[i];
+    if (g.width == 0) continue;
+    if (x + g.width + kGlyphGap > kWidth) {
+      x = kGlyphGap;
+      y += shelf + kGlyphGap;
+      shelf = 0;
+    }
+    glyphSpots[i] = {x, y, g.width, g.height};
+    x += g.width + kGlyphGap;
+    shelf = std::max(shelf, g.height);
+  }
+  image_ = Image(kWidth, roundUpToPowerOfTwo(y + shelf + kGlyphGap));
+
+  const float w = static_cast<float>(image_.width), h = static_cast<float>(image_.height);
+  auto region = [&](const Placement& p) {
+    return AtlasRegion{static_cast<float>(p.x) / w, static_cast<float>(p.y) / h,
+                       static_cast<float>(p.x + p.width) / w, static_cast<float>(p.y + p.height) / h};
+  };
+  parallelFor(static_cast<int>(names.size()), [&](int i) {
+    Image art = drawSprite(names[i], kSpriteSize);
+    for (int row = 0; row < kSpriteSize; ++row)
+      std::copy_n(art.pixel(0, row), kSpriteSize * 4, image_.pixel(spots[i].x, spots[i].y + row));
+  });
+  for (std::size_t i = 0; i < names.size(); ++i) sprites_.emplace_back(names[i], region(spots[i]));
+
+  glyphs_.resize(glyphs.size());
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    const Font::Glyph& g = glyphs[i];
+    const Placement& p = glyphSpots[i];
+    for (int row = 0; row < g.height; ++row)
+      for (int col = 0; col < g.width; ++col) {
+        std::uint8_t* px = image_.pixel(p.x + col, p.y + row);
+        px[0] = px[1] = px[2] = 255;
+        px[3] = g.distance[static_cast<std::size_t>(row) * g.width + col];
+      }
+    glyphs_[i] = region(p);
+  }
+}
+
+std::optional<AtlasRegion> UiAtlas::sprite(std::string_view name) const {
+  for (const auto& [spriteName, region] : sprites_)
+    if (spriteName == name) return region;
+  return std::nullopt;
+}
+
+}  // namespace engine::gl
