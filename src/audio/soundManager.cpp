@@ -3,6 +3,7 @@
 #include "level/gameManager.h"
 #include "menu/MenuButtonsManager.h"
 #include "platform/core/Debug.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/vehicle/VehicleWheel.h"
 #include "progress/dataController.h"
 
@@ -39,12 +40,20 @@ void soundManager::setMusic() {
   if (mainMenuMusic.present()) mainMenuMusic->volume = music;
 }
 
+namespace {
+// The stored effects value, read fresh at every use. Straight from the stored key:
+// the progress store gives the same value and lives for the whole run, and a
+// scene built without it (a test, a tool) then still gets a sound volume.
+float storedSfx() { return engine::prefs().getFloat(dataController::SFX); }
+}  // namespace
+
 void soundManager::setSfx() {
-  float sfx = dataController::instance->getSfxValue();
+  const float sfx = storedSfx();
   for (const Source* s : {&backClick, &forwardClick, &levelComplete, &chopperSound, &chopperSound1, &crashSound, &crashSound1}) {
     if (s->present()) (*s)->volume = sfx;
   }
-  sliderSound->volume = sfx;
+  // Every scene sets the slider tick; one that forgot it loses only the tick.
+  if (sliderSound.present()) sliderSound->volume = sfx;
   if (engine::VehicleWheel::instance.present() && engine::VehicleWheel::instance->skidSound.present()) {
     engine::VehicleWheel::instance->skidSound->volume = sfx;
   }
@@ -52,17 +61,19 @@ void soundManager::setSfx() {
 
 void soundManager::gamePaused() {
   for (const Source& s : engineSounds) {
-    engine::Debug::log("Yey");
     // One-shot car sounds remove themselves when done; their entries stay and are skipped.
-    if (s.present()) s->setEnabled(false);
+    if (!s.present()) continue;
+    engine::Debug::log("Yey");
+    s->setEnabled(false);
   }
 }
 
 void soundManager::gameResumed() {
   if (!instance.present()) return;
   for (const Source& s : engineSounds) {
-    float sfx = dataController::instance->getSfxValue();
-    if (s.present()) s->setEnabled(sfx > 0.1f);
+    if (!s.present()) continue;
+    // Strictly above 0.1: at exactly 0.1 the car stays silent.
+    s->setEnabled(storedSfx() > 0.1f);
   }
 }
 

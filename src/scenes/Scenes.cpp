@@ -1,14 +1,16 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/GameScene.h"
 #include "scenes/LoadingScene.h"
+#include "scenes/MainMenuScene.h"
 
 namespace game {
 
 void registerScenes(engine::Engine& engine) {
   engine.registerScene("Loading", buildLoadingScene);
   // Filled in as the menu and the levels arrive.
-  engine.registerScene("MainMenu", [](engine::Engine&) {});
-  engine.registerScene("Game", [](engine::Engine&) {});
+  engine.registerScene("MainMenu", buildMainMenuScene);
+  engine.registerScene("Game", [](engine::Engine& e) { buildGameScene(e); });
 }
 
 }  // namespace game

@@ -19,7 +19,6 @@ namespace {
 class AdCommandsTest : public ::testing::Test {
  protected:
   AdCommandsTest() : app(options()) {
-    engine::installSimulatedSdks(app.engine(), {true, std::nullopt, dir.path()});
     auto& service = app.engine().createObject("AdsController").addComponent<game::AdsController>();
     service.adIds = game::Ad_Ids::asset();
     app.engine().createObject("Analyticsmanager").addComponent<game::Analyticsmanager>();

@@ -40,11 +40,15 @@ void AudioSource::advance(double seconds, double clipLength) {
 }
 
 void AudioSource::onEnable() {
+  enabled_->push_back(this);
   if (playOnAwake) play();
 }
 
 // A disabled source falls silent, as a player expects of a switched-off sound.
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+  std::erase(enabled_.get(), this);
+  stop();
+}
 
 void AudioSource::describe(Json& out) const {
   out["clip"] = clip;

@@ -3,8 +3,10 @@
 // it every frame and mirrors it into the mixer (silent in headless runs), so a
 // test sees exactly what a player would hear.
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Statics.h"
 
 namespace engine {
 
@@ -31,6 +33,9 @@ class AudioSource : public Component {
   // Called by the audio system: moves the play position on, ending a clip that does not loop.
   void advance(double seconds, double clipLength);
 
+  // The sources switched on now, which are the only ones that can sound.
+  static const std::vector<AudioSource*>& enabledSources() { return enabled_.get(); }
+
   void onEnable() override;
   void onDisable() override;
   void describe(Json& out) const override;
@@ -40,6 +45,7 @@ class AudioSource : public Component {
   bool paused_ = false;
   double position_ = 0;
   unsigned plays_ = 0;
+  static inline Static<std::vector<AudioSource*>> enabled_;
 };
 
 }  // namespace engine

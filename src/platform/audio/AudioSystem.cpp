@@ -24,9 +24,10 @@ AudioSystem* AudioSystem::current() { return Engine::exists() ? Engine::current(
 
 void AudioSystem::endOfFrame() {
   double dt = Time::unscaledDeltaTime();
-  for (Component* c : Engine::current().components()) {
-    auto* source = dynamic_cast<AudioSource*>(c);
-    if (!source || source->gameObject().destroyed()) continue;
+  // A copy: a one-shot that ends destroys its object, and sources may switch off.
+  std::vector<AudioSource*> sources = AudioSource::enabledSources();
+  for (AudioSource* source : sources) {
+    if (source->gameObject().destroyed()) continue;
     // Lengths come from the recipes, so a silent run never synthesises a sample.
     const audio::ClipRecipe* recipe = audio::findClipRecipe(source->clip);
     source->advance(dt, recipe ? recipe->seconds : 0.0);
@@ -34,15 +35,18 @@ void AudioSystem::endOfFrame() {
     if (!hasDevice()) continue;
     Voice& voice = voices_[source];
     if (voice.id == audio::kNoVoice) voice.life = source->life();
+    voice.frame = Time::frameCount();
     mirror(*source, voice);
   }
-  // Sources that are gone give their voices back.
+  // Sources that are gone give their voices back; switched-off ones fall silent.
   for (auto it = voices_.begin(); it != voices_.end();) {
-    if (alive(it->second.life)) {
+    Voice& voice = it->second;
+    if (alive(voice.life)) {
+      if (voice.frame != Time::frameCount() && voice.id != audio::kNoVoice) mixer_.stop(voice.id);
       ++it;
       continue;
     }
-    if (it->second.id != audio::kNoVoice) mixer_.release(it->second.id);
+    if (voice.id != audio::kNoVoice) mixer_.release(voice.id);
     it = voices_.erase(it);
   }
 }

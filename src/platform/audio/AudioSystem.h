@@ -3,6 +3,7 @@
 // mirrors it into the mixer: one voice per source. Without a device the sources'
 // own play, volume and enabled state is the silent mixer, so tests see what a
 // player would hear.
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -36,6 +37,7 @@ class AudioSystem : public EngineSystem {
     audio::VoiceId id = audio::kNoVoice;
     std::string clip;
     unsigned plays = 0;
+    std::uint64_t frame = 0;  // last frame its source was switched on
   };
   void mirror(AudioSource& source, Voice& voice);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -71,6 +72,7 @@ class Component {
   bool awoken_ = false;
   bool live_ = false;  // onEnable ran and onDisable has not
   bool started_ = false;
+  std::uint64_t order_ = 0;  // creation order: the frame runs components in it
 };
 
 }  // namespace engine

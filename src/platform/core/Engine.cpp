@@ -125,7 +125,7 @@ void Engine::removeNow(GameObject& object) {
   for (GameObject* o : subtree) {
     for (auto& c : o->components_) {
       if (c->live_) {
-        c->live_ = false;
+        setLive(*c, false);
         guarded(*c, "onDisable", [&] { c->onDisable(); });
       }
     }
@@ -141,6 +141,10 @@ void Engine::removeNow(GameObject& object) {
       auto it = std::find(components_.begin(), components_.end(), c.get());
       if (it != components_.end()) *it = nullptr;
       componentsDirty_ = true;
+      auto live = std::lower_bound(live_.begin(), live_.end(), c->order_,
+                                   [](const LiveEntry& e, std::uint64_t order) { return e.order < order; });
+      if (live != live_.end() && live->component == c.get()) live->component = nullptr;
+      std::erase(pendingLive_, c.get());
     }
     std::erase_if(pendingDestroy_, [o](GameObject* p) { return p == o; });
   }
@@ -164,11 +168,33 @@ void Engine::flushDestroys() {
     std::erase(components_, nullptr);
     componentsDirty_ = false;
   }
+  std::erase_if(live_, [](const LiveEntry& e) { return !e.component || !e.component->live_; });
+}
+
+void Engine::setLive(Component& c, bool live) {
+  c.live_ = live;
+  if (live) pendingLive_.push_back(&c);
+}
+
+void Engine::mergePendingLive() {
+  if (pendingLive_.empty()) return;
+  for (Component* c : pendingLive_) {
+    if (c->live_) live_.push_back({c->order_, c});
+  }
+  pendingLive_.clear();
+  std::sort(live_.begin(), live_.end(), [](const LiveEntry& a, const LiveEntry& b) {
+    return a.order < b.order || (a.order == b.order && a.component != nullptr && b.component == nullptr);
+  });
+  // A component switched off and on again within a frame is listed once.
+  live_.erase(std::unique(live_.begin(), live_.end(),
+                          [](const LiveEntry& a, const LiveEntry& b) { return a.order == b.order; }),
+              live_.end());
 }
 
 // ---------------------------------------------------------------- activation
 
 void Engine::componentAttached(Component& component) {
+  component.order_ = nextComponentOrder_++;
   components_.push_back(&component);
   GameObject& object = component.gameObject();
   if (building_ || object.destroyed() || !object.activeInHierarchy()) return;
@@ -177,7 +203,7 @@ void Engine::componentAttached(Component& component) {
   guarded(component, "awake", [&] { component.awake(); });
   if (!alive(life)) return;
   if (component.enabled_ && !component.live_ && object.activeInHierarchy()) {
-    component.live_ = true;
+    setLive(component, true);
     guarded(component, "onEnable", [&] { component.onEnable(); });
   }
 }
@@ -204,7 +230,7 @@ void Engine::activateTree(GameObject& object) {
       if (!alive(life)) return;
     }
     if (c.enabled_ && !c.live_ && object.activeInHierarchy()) {
-      c.live_ = true;
+      setLive(c, true);
       guarded(c, "onEnable", [&] { c.onEnable(); });
       if (!alive(life)) return;
     }
@@ -221,7 +247,7 @@ void Engine::deactivateTree(GameObject& object) {
   for (size_t i = 0; i < object.components_.size(); ++i) {
     Component& c = *object.components_[i];
     if (c.live_) {
-      c.live_ = false;
+      setLive(c, false);
       guarded(c, "onDisable", [&] { c.onDisable(); });
       if (!alive(life)) return;
     }
@@ -237,10 +263,10 @@ void Engine::enabledChanged(Component& c) {
   GameObject& object = c.gameObject();
   if (building_ || object.destroyed() || !object.activeInHierarchy() || !c.awoken_) return;
   if (c.enabled_ && !c.live_) {
-    c.live_ = true;
+    setLive(c, true);
     guarded(c, "onEnable", [&] { c.onEnable(); });
   } else if (!c.enabled_ && c.live_) {
-    c.live_ = false;
+    setLive(c, false);
     guarded(c, "onDisable", [&] { c.onDisable(); });
   }
 }
@@ -326,8 +352,9 @@ void Engine::startPending() {
   bool again = true;
   while (again) {
     again = false;
-    for (size_t i = 0; i < components_.size(); ++i) {
-      Component* c = components_[i];
+    mergePendingLive();
+    for (size_t i = 0; i < live_.size(); ++i) {
+      Component* c = live_[i].component;
       if (!c || !c->live_ || c->started_ || c->gameObject().destroyed()) continue;
       c->started_ = true;
       again = true;
@@ -337,8 +364,9 @@ void Engine::startPending() {
 }
 
 void Engine::runPass(void (Component::*hook)(), const char* name) {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+  mergePendingLive();
+  for (size_t i = 0; i < live_.size(); ++i) {
+    Component* c = live_[i].component;
     if (!c || !c->live_ || !c->started_ || c->gameObject().destroyed()) continue;
     guarded(*c, name, [&] { (c->*hook)(); });
   }

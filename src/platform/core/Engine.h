@@ -142,6 +142,16 @@ class Engine {
   void runRoutines();
   void flushDestroys();
 
+  // Components whose onEnable ran, in creation order; the passes walk only these,
+  // so switched-off courses cost nothing per frame. Enables during a pass wait in
+  // pendingLive_ and join before the next pass.
+  struct LiveEntry {
+    std::uint64_t order;
+    Component* component;
+  };
+  void setLive(Component& c, bool live);
+  void mergePendingLive();
+
   void activateTree(GameObject& object);
   void deactivateTree(GameObject& object);
   void markDestroyed(GameObject& object);
@@ -156,6 +166,9 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
   bool componentsDirty_ = false;
+  std::vector<LiveEntry> live_;
+  std::vector<Component*> pendingLive_;
+  std::uint64_t nextComponentOrder_ = 1;
   std::vector<GameObject*> pendingDestroy_;
 
   std::map<std::string, SceneBuilder> builders_;

@@ -1,0 +1,160 @@
+// Courses: reading a level file, building the thirty courses a "Game" load makes,
+// and whole levels driven by the autopilot, headless, against real time (the
+// budget: at least 200 times faster).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/App.h"
+#include "app/Autopilot.h"
+#include "app/ScriptDriver.h"
+#include "platform/core/Engine.h"
+#include "scenes/course/CourseBuilder.h"
+#include "scenes/course/CourseFile.h"
+#include "scenes/course/CourseTrial.h"
+
+namespace {
+
+using namespace game;
+
+std::string fileText(int level) {
+  std::stringstream text;
+  text << std::ifstream(levelFilePath(level)).rdbuf();
+  return text.str();
+}
+
+// Reading and checking one file; the game does this once per level and run.
+void BM_ReadLevelFile(benchmark::State& state) {
+  const std::string text = fileText(static_cast<int>(state.range(0)) - 1);
+  for (auto _ : state) {
+    CourseLoad load = parseCourse(text, "bench.json");
+    if (!load) state.SkipWithError(load.error.c_str());
+    benchmark::DoNotOptimize(load);
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ReadLevelFile)->Arg(1)->Arg(30)->Unit(benchmark::kMicrosecond);
+
+// The course part of a "Game" load: the thirty courses built under their roots,
+// all left off, from files already read.
+void BM_BuildThirtyCourses(benchmark::State& state) {
+  for (int i = 0; i < kLevelCount; ++i) benchmark::DoNotOptimize(loadLevelCourse(i));
+  long objects = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<engine::Engine>();
+    state.ResumeTiming();
+    for (int i = 0; i < kLevelCount; ++i) {
+      engine::GameObject& root = engine->createObject("Level" + std::to_string(i + 1));
+      const CourseLoad load = loadLevelCourse(i);
+      buildCourse(*load.course, root);
+    }
+    state.PauseTiming();
+    objects = static_cast<long>(engine->objects().size());
+    engine.reset();
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_BuildThirtyCourses)->Unit(benchmark::kMillisecond);
+
+void reportDrive(benchmark::State& state, double gameSeconds, double wallSeconds) {
+  state.counters["gameSeconds"] = gameSeconds;
+  state.counters["timesRealTime"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+}
+
+// One level from start to finish on the course alone, with the car and the
+// course's trigger volumes: what the autopilot and the physics cost.
+void BM_AutopilotCourse(benchmark::State& state) {
+  const CourseLoad load = loadLevelCourse(static_cast<int>(state.range(0)) - 1);
+  double game = 0, wall = 0;
+  for (auto _ : state) {
+    TrialReport run = driveCourse(*load.course);
+    if (!run.finished) state.SkipWithError(("not finished: " + run.summary()).c_str());
+    game += run.gameSeconds;
+    wall += run.wallSeconds;
+  }
+  reportDrive(state, game / state.iterations(), wall);
+  state.counters["timesRealTime"] = game / wall;
+}
+BENCHMARK(BM_AutopilotCourse)->Arg(1)->Arg(10)->Arg(17)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every level in turn: the figure for the whole tour.
+void BM_AutopilotEveryCourse(benchmark::State& state) {
+  double game = 0, wall = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kLevelCount; ++i) {
+      TrialReport run = driveCourse(*loadLevelCourse(i).course);
+      game += run.gameSeconds;
+      wall += run.wallSeconds;
+    }
+  }
+  state.counters["gameSeconds"] = game / state.iterations();
+  state.counters["timesRealTime"] = game / wall;
+}
+BENCHMARK(BM_AutopilotEveryCourse)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// One level of the real "Game" scene (level controller, interface, sounds, all
+// thirty courses) driven by the autopilot through the script driver until the
+// finish trigger reports the completion.
+void BM_AutopilotGameScene(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0)) - 1;
+  const float limit = loadLevelCourse(level).course->timeLimit + 10;
+  double game = 0, wall = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Options options;
+    options.headless = true;
+    options.prefsPath = "/tmp/stuntway-course-bench-prefs.json";
+    std::remove(options.prefsPath.c_str());
+    auto app = std::make_unique<App>(options);
+    std::ostringstream out, err;
+    ScriptDriver driver(*app, out, err);
+    addCourseCommands(driver, app->engine());
+    driver.execute("frames 1");
+    driver.execute("pref set selectedLevel int " + std::to_string(level));
+    driver.execute("scene Game");
+    driver.execute("autopilot on");
+    engine::Engine& e = app->engine();
+    const double start = e.clock().time;
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    while (!e.log().contains("Selected level on trigger in level complete") && e.clock().time - start < limit) {
+      driver.execute("frames 30");
+    }
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    game += e.clock().time - start;
+    state.PauseTiming();
+    app.reset();
+    state.ResumeTiming();
+  }
+  state.counters["gameSeconds"] = game / state.iterations();
+  state.counters["timesRealTime"] = game / wall;
+}
+BENCHMARK(BM_AutopilotGameScene)->Arg(1)->Arg(17)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+namespace {
+
+// A whole "Game" load as the player gets it (files already read once this run):
+// the old scene goes, the new one with its thirty courses is built and wakes.
+void BM_LoadGameScene(benchmark::State& state) {
+  Options options;
+  options.headless = true;
+  options.prefsPath = "/tmp/stuntway-course-bench-prefs.json";
+  std::remove(options.prefsPath.c_str());
+  App app(options);
+  std::ostringstream out, err;
+  ScriptDriver driver(app, out, err);
+  driver.execute("frames 1");
+  driver.execute("scene Game");
+  for (auto _ : state) driver.execute("scene Game");
+}
+BENCHMARK(BM_LoadGameScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace

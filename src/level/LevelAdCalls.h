@@ -1,0 +1,31 @@
+#pragma once
+// The level's calls into the ad facade, the ad service and analytics, in one
+// place. Each call is skipped when its receiver is absent, as every caller in
+// the level expects; until the ads module is part of the build every call is
+// skipped.
+#include <string>
+
+#include "platform/core/Handle.h"
+
+namespace game {
+
+class AdCallBack;
+
+namespace levelAds {
+
+enum class FacadeCall { HideBanner, HideLargeBanner, LargeBanner, VerivodOzeda_AdmobGame };
+enum class ServiceCall { Show_LargeBanner, Hide_LargeBanner, Show_Admob_InterstitialGame, Show_Admob_InterstitialMain };
+
+// The scene's facade (AdCallBack::instance), or an empty handle.
+engine::Handle<AdCallBack> sceneFacade();
+// One facade operation, when the facade is present.
+void call(const engine::Handle<AdCallBack>& facade, FacadeCall what);
+// One ad-service operation through AdsController::Instance(), when it gives a live service.
+void call(ServiceCall what);
+// Analyticsmanager::instance -> LevelStartEvent / LevelCompleteEvent / CustomEvent, when present.
+void levelStartEvent(const std::string& level);
+void levelCompleteEvent(const std::string& level);
+void customEvent(const std::string& name);
+
+}  // namespace levelAds
+}  // namespace game

@@ -1,0 +1,33 @@
+#pragma once
+// The menu's calls into the ad facade, the ad service and analytics, in one
+// place. Each call is skipped when its receiver is absent, as every caller in
+// the menu expects; until the ads module is part of the build every call is
+// skipped.
+#include <string>
+
+#include "platform/core/Handle.h"
+
+namespace game {
+
+class AdCallBack;
+
+namespace menuAds {
+
+enum class FacadeCall { Banner, HideBanner, LargeBanner, HideLargeBanner, InterstitialAdMainmenu };
+
+// The scene's facade (AdCallBack::instance), or an empty handle.
+engine::Handle<AdCallBack> sceneFacade();
+// One facade operation, when the facade is present.
+void call(const engine::Handle<AdCallBack>& facade, FacadeCall what);
+// AdsController::Instance() -> ShowRewardedVideo_InterstitialAd(), when present.
+void showRewardedVideo();
+// AdsController::Instance() -> Show_Admob_InterstitialGame(), when present.
+void showGameInterstitial();
+// Analyticsmanager::instance -> CustomEvent(name), when present.
+void customEvent(const std::string& name);
+// Tells the ad service how a completed rewarded video reaches the menu: the
+// controller's presence, its three pending-reward flags and their handlers.
+void installRewardHooks();
+
+}  // namespace menuAds
+}  // namespace game

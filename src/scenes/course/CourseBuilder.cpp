@@ -1,0 +1,185 @@
+#include "scenes/course/CourseBuilder.h"
+
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/fx/ParticleSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/MeshRenderer.h"
+#include "scenes/course/RacingLine.h"
+
+namespace game {
+
+using engine::Color;
+using engine::GameObject;
+using engine::MeshShape;
+using engine::Quat;
+using engine::Vec3;
+
+namespace {
+
+// The look of a stunt course in the sky: blue and violet decks, orange kickers,
+// yellow landings.
+constexpr Color kDeckColors[] = {Color::rgb(58, 120, 228), Color::rgb(150, 96, 226)};
+constexpr Color kRampColor = Color::rgb(255, 138, 28);
+constexpr Color kWedgeColor = Color::rgb(255, 208, 40);
+constexpr Color kCheckpointColor = Color::rgb(255, 214, 0);
+constexpr Color kFinishColors[] = {Color::rgb(20, 20, 24), Color::rgb(250, 250, 250)};
+constexpr Color kStartLineColor = Color::rgb(250, 250, 250);
+constexpr Color kFireGlow = Color::rgb(255, 90, 20, 0.55f);
+constexpr Color kWaterColor = Color::rgb(40, 170, 255, 0.8f);
+
+constexpr float kPostWidth = 0.4f;
+constexpr float kBannerHeight = 0.8f;
+constexpr float kBannerClearance = 3.5f;  // above the volume: the chase camera passes under it
+
+class CourseObjects {
+ public:
+  CourseObjects(engine::Engine& engine, GameObject& root) : engine_(engine), root_(root) {}
+
+  GameObject& create(std::string name, const Vec3& position, const Vec3& rotation, GameObject* parent = nullptr) {
+    GameObject& o = engine_.createObject(std::move(name), parent ? parent : &root_);
+    o.transform().setLocalPosition(position);
+    if (!(rotation == Vec3{})) o.transform().setLocalRotation(Quat::euler(rotation));
+    return o;
+  }
+
+  // A trigger volume object, named kind + number.
+  GameObject& volume(const char* kind, size_t index, const CourseVolume& v) {
+    GameObject& o = create(kind + std::to_string(index + 1), v.position, v.rotation);
+    auto& box = o.addComponent<engine::BoxCollider>();
+    box.size = v.size;
+    box.isTrigger = true;
+    return o;
+  }
+
+  // Something to see that the car drives through: no collider.
+  void decoration(GameObject& parent, const char* name, MeshShape shape, Vec3 position, Vec3 size, Color color) {
+    GameObject& o = create(name, position, {}, &parent);
+    auto& mesh = o.addComponent<engine::MeshRenderer>();
+    mesh.shape = shape;
+    mesh.size = size;
+    mesh.color = color;
+  }
+
+  // Two posts beside a volume and a banner high over it.
+  void gate(GameObject& parent, Vec3 size, Color post, Color banner) {
+    const float postHeight = size.y + kBannerClearance + kBannerHeight;
+    const float x = size.x * 0.5f + kPostWidth;
+    const float y = -size.y * 0.5f + postHeight * 0.5f;
+    decoration(parent, "PostLeft", MeshShape::Box, {-x, y, 0}, {kPostWidth, postHeight, kPostWidth}, post);
+    decoration(parent, "PostRight", MeshShape::Box, {x, y, 0}, {kPostWidth, postHeight, kPostWidth}, post);
+    decoration(parent, "Banner", MeshShape::Box, {0, size.y * 0.5f + kBannerClearance + kBannerHeight * 0.5f, 0},
+               {size.x + 3 * kPostWidth, kBannerHeight, kPostWidth}, banner);
+  }
+
+ private:
+  engine::Engine& engine_;
+  GameObject& root_;
+};
+
+template <class F, class... Args>
+void call(const F& f, Args&... args) {
+  if (f) f(args...);
+}
+
+Color pieceColor(const CoursePiece& piece, size_t index) {
+  if (piece.color) return *piece.color;
+  switch (piece.kind) {
+    case PieceKind::Ramp: return kRampColor;
+    case PieceKind::Wedge: return kWedgeColor;
+    case PieceKind::Box: break;
+  }
+  return kDeckColors[index % 2];
+}
+
+void buildPiece(CourseObjects& objects, const CoursePiece& piece, size_t index) {
+  GameObject& o = objects.create("Piece" + std::to_string(index + 1), piece.position, {});
+  Quat rotation = Quat::euler(piece.rotation);
+  // A wedge is a ramp turned round: its top falls along the piece's forward.
+  if (piece.kind == PieceKind::Wedge) rotation = rotation * Quat::angleAxis(180, Vec3::up());
+  o.transform().setLocalRotation(rotation);
+  const MeshShape shape = piece.kind == PieceKind::Box ? MeshShape::Box : MeshShape::Wedge;
+  auto& mesh = o.addComponent<engine::MeshRenderer>();
+  mesh.shape = shape;
+  mesh.size = piece.size;
+  mesh.color = pieceColor(piece, index);
+  auto& collider = o.addComponent<engine::MeshCollider>();
+  collider.shape = shape;
+  collider.size = piece.size;
+}
+
+}  // namespace
+
+BuiltCourse buildCourse(const CourseFile& course, GameObject& root, const CourseAttachments& attach) {
+  root.setActive(false);
+  CourseObjects objects(root.engine(), root);
+  BuiltCourse built;
+  built.root = &root;
+
+  built.racingLine = &root.addComponent<RacingLine>();
+  built.racingLine->setPoints(course.racingLine);
+
+  for (size_t i = 0; i < course.pieces.size(); ++i) buildPiece(objects, course.pieces[i], i);
+
+  GameObject& start = objects.create("StartMarker", course.startPosition, {0, course.startYaw, 0});
+  start.tag = "mapStarting";
+  objects.decoration(start, "StartLine", MeshShape::Box, {0, 0.02f, 0}, {6, 0.04f, 0.6f}, kStartLineColor);
+  built.startMarker = &start;
+  call(attach.startMarker, start);
+
+  GameObject& finish = objects.create("FinishMarker", course.finish.position, course.finish.rotation);
+  finish.tag = "endPoint";
+  objects.gate(finish, course.finish.size, kFinishColors[0], kFinishColors[1]);
+  GameObject& finishTrigger = objects.create("FinishTrigger", {}, {}, &finish);
+  auto& finishBox = finishTrigger.addComponent<engine::BoxCollider>();
+  finishBox.size = course.finish.size;
+  finishBox.isTrigger = true;
+  built.finishMarker = &finish;
+  built.finishTrigger = &finishTrigger;
+  call(attach.finishMarker, finish);
+  call(attach.finishTrigger, finishTrigger, course.finish);
+
+  for (size_t i = 0; i < course.checkpoints.size(); ++i) {
+    const CourseVolume& v = course.checkpoints[i];
+    GameObject& o = objects.volume("Checkpoint", i, v);
+    objects.gate(o, v.size, kCheckpointColor, kCheckpointColor);
+    call(attach.checkpoint, o, v);
+  }
+  for (size_t i = 0; i < course.respawnVolumes.size(); ++i) {
+    const CourseVolume& v = course.respawnVolumes[i];
+    call(attach.respawnVolume, objects.volume("RespawnVolume", i, v), v);
+  }
+  for (size_t i = 0; i < course.slowMotionZones.size(); ++i) {
+    const CourseVolume& v = course.slowMotionZones[i];
+    call(attach.slowMotionZone, objects.volume("SlowMotionZone", i, v), v);
+  }
+  for (size_t i = 0; i < course.fires.size(); ++i) {
+    const CourseVolume& v = course.fires[i];
+    GameObject& o = objects.volume("Fire", i, v);
+    auto& flames = o.addComponent<engine::ParticleSystem>();
+    flames.effect = "fire";
+    flames.color = Color::rgb(255, 120, 30);
+    flames.spread = 0.8f;
+    objects.decoration(o, "Embers", MeshShape::Box, {0, -v.size.y * 0.5f + 0.03f, 0}, {v.size.x, 0.06f, v.size.z}, kFireGlow);
+    call(attach.fire, o, v);
+  }
+  for (size_t i = 0; i < course.fireOuts.size(); ++i) {
+    const CourseVolume& v = course.fireOuts[i];
+    GameObject& o = objects.volume("FireOut", i, v);
+    // The scrolling water the car drives through lies on the road at the volume's floor.
+    auto& surface = o.addComponent<engine::MeshRenderer>();
+    surface.size = {v.size.x, 0.06f, v.size.z};
+    surface.center = {0, -v.size.y * 0.5f + 0.03f, 0};
+    surface.color = kWaterColor;
+    call(attach.fireOut, o, v);
+  }
+  for (size_t i = 0; i < course.cameraShakes.size(); ++i) {
+    const CourseVolume& v = course.cameraShakes[i];
+    call(attach.cameraShake, objects.volume("CameraShake", i, v), v);
+  }
+  return built;
+}
+
+}  // namespace game

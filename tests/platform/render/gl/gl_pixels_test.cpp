@@ -1,0 +1,297 @@
+// Draws small known scenes into an offscreen window and checks the pixels. Skips when
+// the machine cannot make an OpenGL 3.3 context.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/render/gl/Renderer2D.h"
+#include "platform/render/gl/Renderer3D.h"
+#include "platform/render/gl/Screenshot.h"
+#include "platform/render/gl/Window.h"
+
+namespace engine::gl {
+namespace {
+
+constexpr int kWidth = 160, kHeight = 90;
+constexpr Color kSky{0.2f, 0.4f, 0.9f, 1};
+constexpr Color kGround{0.3f, 0.7f, 0.2f, 1};
+constexpr Color kRed{1, 0, 0, 1};
+
+// Flat light: ambient only, so a surface shows its own colour (times the slight
+// up-facing ambient boost), and no fog, sun or checkers to guess around.
+Scene3D plainScene() {
+  Scene3D scene;
+  scene.camera.position = {0, 2, -10};
+  Environment& env = scene.environment;
+  env.skyTop = env.skyHorizon = kSky;
+  env.ground = kGround;
+  env.groundTile = 0;
+  env.showSun = false;
+  env.shadows = false;
+  env.light = {0, 0, 0, 1};
+  env.ambient = {1, 1, 1, 1};
+  return scene;
+}
+
+Scene3D sceneWith(Shape shape, const Mat4& model, Color color) {
+  Scene3D scene = plainScene();
+  scene.add(shape, model, color);
+  return scene;
+}
+
+::testing::AssertionResult near(Color actual, Color expected, float tolerance = 0.03f) {
+  if (std::fabs(actual.r - expected.r) <= tolerance && std::fabs(actual.g - expected.g) <= tolerance &&
+      std::fabs(actual.b - expected.b) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got (" << actual.r << ", " << actual.g << ", " << actual.b
+                                       << "), expected (" << expected.r << ", " << expected.g << ", "
+                                       << expected.b << ")";
+}
+
+float brightness(Color c) { return c.r + c.g + c.b; }
+
+class GlPixels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    try {
+      window_ = std::make_unique<Window>(Window::Options{"render test", kWidth, kHeight, false, false});
+    } catch (const std::runtime_error& e) {
+      GTEST_SKIP() << "no OpenGL context here: " << e.what();
+    }
+    renderer_ = std::make_unique<Renderer3D>();
+  }
+  void TearDown() override {
+    ui_.reset();
+    renderer_.reset();
+    window_.reset();
+  }
+
+  Image draw(const Scene3D& scene) {
+    renderer_->render(scene, kWidth, kHeight);
+    return readBackBuffer(kWidth, kHeight);
+  }
+  Renderer2D& ui() {
+    if (!ui_) ui_ = std::make_unique<Renderer2D>();
+    return *ui_;
+  }
+
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Renderer3D> renderer_;
+  std::unique_ptr<Renderer2D> ui_;
+};
+
+TEST_F(GlPixels, WindowReportsItsSize) {
+  EXPECT_EQ(window_->sizeInPixels(), std::make_pair(kWidth, kHeight));
+}
+
+TEST_F(GlPixels, SkyGroundAndARedBox) {
+  Image image = draw(sceneWith(Shape::Box, trs({0, 2, 0}, {}, {3, 3, 3}), kRed));
+  EXPECT_TRUE(near(image.color(kWidth / 2, 2), kSky)) << "sky at the top";
+  EXPECT_TRUE(near(image.color(kWidth / 2, kHeight / 2), {0.82f, 0, 0, 1})) << "the box's face";
+  EXPECT_TRUE(near(image.color(5, kHeight - 3), kGround)) << "ground at the bottom";
+}
+
+TEST_F(GlPixels, SkyFadesFromHorizonToTop) {
+  Scene3D scene = plainScene();
+  scene.environment.skyTop = {0, 0, 1, 1};
+  scene.environment.skyHorizon = {1, 1, 1, 1};
+  scene.environment.showGround = false;
+  scene.camera.rotation = axisAngle({1, 0, 0}, -30);  // look up a little
+  Image image = draw(scene);
+  Color top = image.color(kWidth / 2, 0), low = image.color(kWidth / 2, kHeight - 1);
+  EXPECT_LT(top.r, low.r) << "whiter towards the horizon";
+  EXPECT_GT(top.b, 0.9f);
+}
+
+TEST_F(GlPixels, EveryShapeShowsFromAnySideAndMirrored) {
+  struct Case {
+    const char* what;
+    Shape shape;
+    Mat4 model;
+  };
+  const Quat turned = axisAngle({0, 1, 0}, 180);
+  const Case cases[] = {
+      {"box", Shape::Box, trs({0, 2, 0}, {}, {3, 3, 3})},
+      {"box turned round", Shape::Box, trs({0, 2, 0}, turned, {3, 3, 3})},
+      {"box mirrored", Shape::Box, trs({0, 2, 0}, {}, {-3, 3, 3})},
+      {"wedge from its high end", Shape::Wedge, trs({0, 2, 0}, turned, {3, 3, 3})},
+      {"wedge from its low end", Shape::Wedge, trs({0, 1, 0}, {}, {3, 6, 3})},
+      {"wedge mirrored", Shape::Wedge, trs({0, 2, 0}, turned, {3, 3, -3})},
+      {"cylinder side on", Shape::Cylinder, trs({0, 2, 0}, axisAngle({0, 1, 0}, 90), {3, 3, 3})},
+      {"cylinder end on", Shape::Cylinder, trs({0, 2, 0}, {}, {3, 3, 3})},
+      {"sphere", Shape::Sphere, trs({0, 2, 0}, {}, {3, 3, 3})},
+      {"sphere mirrored", Shape::Sphere, trs({0, 2, 0}, {}, {3, -3, 3})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Image image = draw(sceneWith(c.shape, c.model, kRed));
+    Color centre = image.color(kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre.r, 0.6f);
+    EXPECT_LT(centre.g, 0.1f);
+    EXPECT_LT(centre.b, 0.1f);
+  }
+}
+
+TEST_F(GlPixels, NearerShapesHideFartherOnes) {
+  Scene3D scene = plainScene();
+  scene.add(Shape::Box, trs({0, 2, 0}, {}, {3, 3, 3}), kRed);
+  scene.add(Shape::Box, trs({0, 2, 5}, {}, {8, 8, 1}), {0, 0, 1, 1});  // behind, drawn after
+  Image image = draw(scene);
+  EXPECT_GT(image.color(kWidth / 2, kHeight / 2).r, 0.6f);
+}
+
+TEST_F(GlPixels, SeeThroughShapesBlendOverWhatIsBehind) {
+  Scene3D scene = plainScene();
+  scene.add(Shape::Box, trs({0, 2, -3}, {}, {2, 2, 0.2f}), {0, 0, 1, 0.5f});
+  scene.add(Shape::Box, trs({0, 2, 0}, {}, {3, 3, 3}), kRed);
+  Color centre = draw(scene).color(kWidth / 2, kHeight / 2);
+  EXPECT_GT(centre.r, 0.25f);
+  EXPECT_GT(centre.b, 0.25f);
+}
+
+TEST_F(GlPixels, SunShadowFallsOnTheGroundBelowABox) {
+  struct Case {
+    bool shadows;
+    bool darkened;
+  };
+  for (Case c : {Case{true, true}, Case{false, false}}) {
+    SCOPED_TRACE(c.shadows ? "shadows on" : "shadows off");
+    Scene3D scene = plainScene();
+    Environment& env = scene.environment;
+    env.shadows = c.shadows;
+    env.lightDirection = {0, -1, 0};
+    env.light = {0.8f, 0.8f, 0.8f, 1};
+    env.ambient = {0.3f, 0.3f, 0.3f, 1};
+    scene.camera.position = {0, 8, -8};
+    scene.camera.rotation = axisAngle({1, 0, 0}, 40);
+    scene.add(Shape::Box, trs({0, 3, 2}, {}, {2, 0.5f, 2}), kRed);
+    const Mat4 vp = Renderer3D::viewProjection(scene.camera, float(kWidth) / kHeight);
+    auto under = worldToScreen(vp, {0, 0, 2}, kWidth, kHeight);
+    auto beside = worldToScreen(vp, {4, 0, 2}, kWidth, kHeight);
+    ASSERT_TRUE(under && beside);
+    Image image = draw(scene);
+    float shaded = brightness(image.color(int(under->x), int(under->y)));
+    float lit = brightness(image.color(int(beside->x), int(beside->y)));
+    if (c.darkened) {
+      EXPECT_LT(shaded, lit * 0.6f);
+    } else {
+      EXPECT_NEAR(shaded, lit, 0.05f);
+    }
+  }
+}
+
+TEST_F(GlPixels, ParticlesGlowOrCover) {
+  Scene3D scene = plainScene();
+  scene.add(Shape::Box, trs({0, 2, 2}, {}, {10, 10, 1}), {0.2f, 0.2f, 0.2f, 1});
+  scene.particles.push_back({{-1.5f, 2, 0}, 1.5f, {1, 0.6f, 0.1f, 1}, 1});      // fire: adds
+  scene.particles.push_back({{1.5f, 2, 0}, 1.5f, {0.05f, 0.05f, 0.05f, 1}, 0});  // soot: covers
+  const Mat4 vp = Renderer3D::viewProjection(scene.camera, float(kWidth) / kHeight);
+  auto fire = worldToScreen(vp, {-1.5f, 2, 0}, kWidth, kHeight);
+  auto soot = worldToScreen(vp, {1.5f, 2, 0}, kWidth, kHeight);
+  ASSERT_TRUE(fire && soot);
+  Image image = draw(scene);
+  const float wall = brightness(image.color(kWidth / 2, kHeight / 2));
+  Color fireColor = image.color(int(fire->x), int(fire->y));
+  EXPECT_GT(brightness(fireColor), wall + 0.8f);
+  EXPECT_GT(fireColor.r, fireColor.b);
+  EXPECT_LT(brightness(image.color(int(soot->x), int(soot->y))), wall * 0.6f);
+}
+
+TEST_F(GlPixels, LowerRenderResolutionIsScaledUpToTheWindow) {
+  renderer_->setRenderResolution(40, 24);
+  EXPECT_EQ(renderer_->renderResolution(), std::make_pair(40, 24));
+  Scene3D scene = sceneWith(Shape::Box, trs({0, 2, 0}, {}, {3, 3, 3}), kRed);
+  Image image = draw(scene);
+  EXPECT_TRUE(near(image.color(kWidth / 2, kHeight / 2), {0.82f, 0, 0, 1}));
+  EXPECT_TRUE(near(image.color(kWidth / 2, 1), kSky));
+  EXPECT_TRUE(near(image.color(5, kHeight - 3), kGround));
+  // Scaled up from a quarter of the size, the box's edge blurs over several pixels.
+  auto redness = [&](const Image& im, int x) { return im.color(x, kHeight / 2).r; };
+  int blurred = 0;
+  for (int x = 0; x < kWidth; ++x) blurred += redness(image, x) > 0.1f && redness(image, x) < 0.7f;
+  renderer_->setRenderResolution(0, 0);
+  Image sharp = draw(scene);
+  int sharpEdge = 0;
+  for (int x = 0; x < kWidth; ++x) sharpEdge += redness(sharp, x) > 0.1f && redness(sharp, x) < 0.7f;
+  EXPECT_GT(blurred, sharpEdge);
+}
+
+TEST_F(GlPixels, UiRectanglesSpritesAndText) {
+  Scene3D scene = plainScene();
+  scene.environment.showGround = false;
+  renderer_->render(scene, kWidth, kHeight);
+  Renderer2D& overlay = ui();
+  overlay.begin(kWidth, kHeight);
+  overlay.fillRect({10, 10, 50, 30}, {1, 1, 1, 1});
+  overlay.fillRect({70, 10, 40, 40}, {1, 1, 1, 1}, 20);
+  overlay.drawRect({115, 10, 40, 40}, {.fill = {1, 1, 0, 1}, .outlineWidth = 4, .outline = {0, 0, 0, 1}});
+  overlay.drawSprite("circle", {10, 50, 30, 30}, {0, 1, 0, 1});
+  overlay.drawText("Hi!", 50, 52, 28, {1, 1, 1, 1});
+  overlay.end();
+  EXPECT_EQ(overlay.lastFrameDrawCalls(), 1) << "one batch without clipping";
+  Image image = readBackBuffer(kWidth, kHeight);
+
+  EXPECT_TRUE(near(image.color(35, 25), {1, 1, 1, 1})) << "inside the plain rect";
+  EXPECT_TRUE(near(image.color(5, 5), kSky)) << "outside it";
+  EXPECT_TRUE(near(image.color(90, 30), {1, 1, 1, 1})) << "inside the round rect";
+  EXPECT_TRUE(near(image.color(71, 11), kSky)) << "its rounded corner";
+  EXPECT_TRUE(near(image.color(135, 30), {1, 1, 0, 1})) << "outlined rect's fill";
+  EXPECT_TRUE(near(image.color(116, 30), {0, 0, 0, 1})) << "its outline";
+  EXPECT_TRUE(near(image.color(25, 65), {0, 1, 0, 1})) << "tinted circle sprite";
+  EXPECT_TRUE(near(image.color(11, 51), kSky)) << "outside the circle";
+
+  const Vec2 size = overlay.measureText("Hi!", 28);
+  int inked = 0, strays = 0;
+  for (int y = 52; y < kHeight; ++y)  // below the rectangles
+    for (int x = 45; x < kWidth; ++x) {
+      bool changed = !near(image.color(x, y), kSky, 0.1f);
+      bool inBox = x >= 48 && x <= 52 + size.x && y >= 50 && y <= 54 + size.y;
+      (inBox ? inked : strays) += changed;
+    }
+  EXPECT_GT(inked, 60) << "the text drew";
+  EXPECT_EQ(strays, 0) << "nothing outside the measured box";
+}
+
+TEST_F(GlPixels, UiClipKeepsDrawingInsideTheRect) {
+  Scene3D scene = plainScene();
+  scene.environment.showGround = false;
+  renderer_->render(scene, kWidth, kHeight);
+  Renderer2D& overlay = ui();
+  overlay.begin(kWidth, kHeight);
+  overlay.setClip({0, 0, 80, kHeight});
+  overlay.fillRect({0, 20, float(kWidth), 20}, {1, 1, 1, 1});
+  overlay.clearClip();
+  overlay.fillRect({0, 60, float(kWidth), 20}, {1, 1, 1, 1});
+  overlay.end();
+  Image image = readBackBuffer(kWidth, kHeight);
+  EXPECT_TRUE(near(image.color(40, 30), {1, 1, 1, 1}));
+  EXPECT_TRUE(near(image.color(120, 30), kSky)) << "clipped away";
+  EXPECT_TRUE(near(image.color(120, 70), {1, 1, 1, 1})) << "drawn after the clip ended";
+}
+
+TEST_F(GlPixels, ScreenshotWritesTheBackBufferAsPng) {
+  Image image = draw(sceneWith(Shape::Box, trs({0, 2, 0}, {}, {3, 3, 3}), kRed));
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("stuntway_shot_" + std::to_string(::getpid()) + ".png");
+  screenshot(*window_, path);
+  int w = 0, h = 0, channels = 0;
+  unsigned char* png = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  std::filesystem::remove(path);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(w, kWidth);
+  EXPECT_EQ(h, kHeight);
+  EXPECT_TRUE(std::equal(image.rgba.begin(), image.rgba.end(), png));
+  stbi_image_free(png);
+  EXPECT_THROW(screenshot(*window_, "/no/such/folder/shot.png"), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace engine::gl

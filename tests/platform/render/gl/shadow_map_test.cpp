@@ -1,0 +1,89 @@
+#include "platform/render/gl/ShadowMap.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace engine::gl {
+namespace {
+
+Vec3 mapCoordinates(const ShadowView& view, Vec3 world) {
+  return transformPoint(view.worldToMap, world);
+}
+
+bool insideMap(Vec3 c) {
+  return c.x > 0 && c.x < 1 && c.y > 0 && c.y < 1 && c.z > 0 && c.z < 1;
+}
+
+TEST(ShadowMap, NoShadowViewWithoutASunAboveTheHorizon) {
+  struct Case {
+    const char* what;
+    bool shadows;
+    Vec3 lightDirection;
+    float distance;
+  };
+  const Case cases[] = {{"switched off", false, {0.3f, -1, 0.2f}, 60},
+                        {"sun below the horizon", true, {0.3f, 1, 0.2f}, 60},
+                        {"sunlight along the ground", true, {1, 0, 0}, 60},
+                        {"no shadow distance", true, {0.3f, -1, 0.2f}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Environment env;
+    env.shadows = c.shadows;
+    env.lightDirection = c.lightDirection;
+    env.shadowDistance = c.distance;
+    EXPECT_FALSE(shadowViewFor(Camera{}, env, 1024).has_value());
+  }
+}
+
+TEST(ShadowMap, CoversTheGroundAroundAndAheadOfTheCamera) {
+  Environment env;
+  env.lightDirection = {0.4f, -1, 0.3f};
+  env.shadowDistance = 60;
+  Camera camera;
+  camera.position = {100, 3, -40};
+  camera.rotation = axisAngle({0, 1, 0}, 90);  // looking along +x
+  auto view = shadowViewFor(camera, env, 1024);
+  ASSERT_TRUE(view.has_value());
+  struct Case {
+    Vec3 offset;
+    bool covered;
+  };
+  const Case cases[] = {{{0, -3, 0}, true},   {{40, -3, 0}, true},   {{0, -3, 20}, true},
+                        {{-10, -3, 0}, true}, {{0, 20, 0}, true},    {{200, -3, 0}, false},
+                        {{-120, -3, 0}, false}};
+  for (const Case& c : cases) {
+    Vec3 world = camera.position + c.offset;
+    SCOPED_TRACE(testing::Message() << "offset " << c.offset.x << "," << c.offset.y << "," << c.offset.z);
+    EXPECT_EQ(insideMap(mapCoordinates(*view, world)), c.covered);
+  }
+}
+
+TEST(ShadowMap, DepthGrowsAlongTheSunlight) {
+  Environment env;
+  env.lightDirection = {0, -1, 0};
+  auto view = shadowViewFor(Camera{}, env, 1024);
+  ASSERT_TRUE(view.has_value());
+  Vec3 roof = mapCoordinates(*view, {0, 5, 0}), floor = mapCoordinates(*view, {0, 0, 0});
+  EXPECT_LT(roof.z, floor.z) << "what is nearer the sun must be in front in the map";
+  EXPECT_NEAR(roof.x, floor.x, 1e-5f);
+  EXPECT_NEAR(roof.y, floor.y, 1e-5f);
+}
+
+TEST(ShadowMap, MovesInWholeTexelsSoShadowEdgesStayStill) {
+  Environment env;
+  env.lightDirection = {0.4f, -1, 0.3f};
+  constexpr int kSize = 1024;
+  Camera camera;
+  const Vec3 post{3, 0, 12};  // a fixed point in the world
+  auto before = shadowViewFor(camera, env, kSize);
+  camera.position = camera.position + Vec3{0.123f, 0, 0.0517f};
+  auto after = shadowViewFor(camera, env, kSize);
+  ASSERT_TRUE(before && after);
+  Vec3 a = mapCoordinates(*before, post), b = mapCoordinates(*after, post);
+  for (float shift : {(b.x - a.x) * kSize, (b.y - a.y) * kSize})
+    EXPECT_NEAR(shift, std::round(shift), 2e-2f) << "the map slid by part of a texel";
+}
+
+}  // namespace
+}  // namespace engine::gl

@@ -1,0 +1,150 @@
+#include "scenes/course/CourseFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "scenes/course/CourseTestData.h"
+#include "support/EngineFixture.h"
+
+namespace game {
+namespace {
+
+using nlohmann::json;
+
+CourseLoad parse(const json& doc) { return parseCourse(doc.dump(), "assets/levels/07.json"); }
+
+TEST(CourseFile, ReadsEveryFieldOfAValidCourse) {
+  CourseLoad load = parse(course_testing::smallCourse());
+  ASSERT_TRUE(load) << load.error;
+  const CourseFile& c = *load.course;
+  EXPECT_EQ(c.name, "Test Run");
+  EXPECT_EQ(c.timeLimit, 30);
+  EXPECT_EQ(c.startPosition, (engine::Vec3{0, 10, 2}));
+  ASSERT_EQ(c.pieces.size(), 3u);
+  EXPECT_EQ(c.pieces[1].kind, PieceKind::Ramp);
+  EXPECT_EQ(c.pieces[2].kind, PieceKind::Wedge);
+  ASSERT_TRUE(c.pieces[1].color.has_value());
+  EXPECT_EQ(*c.pieces[1].color, engine::Color::rgb(255, 136, 0));
+  EXPECT_FALSE(c.pieces[0].color.has_value()) << "no colour: the piece kind's own";
+  EXPECT_EQ(c.cameraShakes[0].rotation, (engine::Vec3{0, 90, 0}));
+  EXPECT_EQ(c.checkpoints.size(), 1u);
+  EXPECT_EQ(c.fires.size(), 1u);
+  EXPECT_EQ(c.fireOuts.size(), 1u);
+  ASSERT_EQ(c.racingLine.size(), 3u);
+  EXPECT_EQ(c.racingLine[1].speed, 12);
+}
+
+TEST(CourseFile, ZonesAndShakersMayBeLeftOut) {
+  json doc = course_testing::smallCourse();
+  for (const char* key : {"slowMotionZones", "fires", "fireOuts", "cameraShakes"}) doc.erase(key);
+  CourseLoad load = parse(doc);
+  ASSERT_TRUE(load) << load.error;
+  EXPECT_TRUE(load.course->slowMotionZones.empty());
+}
+
+// Each case breaks the valid course in one way; the message names the file, the
+// field and what is wrong with it.
+TEST(CourseFile, ABrokenFileIsRejectedWithAMessageNamingTheField) {
+  struct Case {
+    const char* what;
+    std::function<void(json&)> breakIt;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"a size of two numbers", [](json& d) { d["pieces"][0]["size"] = {10, 1}; },
+       "pieces[0].size: expected 3 numbers, got 2"},
+      {"a size that is no list", [](json& d) { d["pieces"][0]["size"] = 4; }, "pieces[0].size: expected 3 numbers, got a number"},
+      {"a position with a word in it", [](json& d) { d["pieces"][1]["position"][2] = "far"; },
+       "pieces[1].position[2]: expected a number, got a string"},
+      {"a flat piece", [](json& d) { d["pieces"][2]["size"][1] = 0; }, "pieces[2].size[1]: expected a positive number, got 0"},
+      {"a number out of range", [](json& d) { d["start"]["position"][0] = 1e9; },
+       "start.position[0]: expected a number within ±1e6, got 1e+09"},
+      {"an unknown piece", [](json& d) { d["pieces"][1]["kind"] = "loop"; },
+       "pieces[1].kind: unknown piece \"loop\" (expected \"box\", \"ramp\" or \"wedge\")"},
+      {"a misspelt field", [](json& d) { d["pieces"][0]["colour"] = "#ffffff"; }, "pieces[0].colour: unknown field"},
+      {"a colour by name", [](json& d) { d["pieces"][0]["color"] = "orange"; },
+       "pieces[0].color: expected a colour like \"#ff8800\", got \"orange\""},
+      {"a missing list", [](json& d) { d.erase("pieces"); }, "pieces: missing"},
+      {"no pieces", [](json& d) { d["pieces"] = json::array(); }, "pieces: expected at least 1 entry, got 0"},
+      {"no checkpoint", [](json& d) { d["checkpoints"] = json::array(); }, "checkpoints: expected at least 1 entry, got 0"},
+      {"no respawn volume", [](json& d) { d.erase("respawnVolumes"); }, "respawnVolumes: missing"},
+      {"a zone that is no object", [](json& d) { d["fires"][0] = json::array({1, 2, 3}); }, "fires[0]: expected an object, got a list of 3"},
+      {"a zone without size", [](json& d) { d["fireOuts"][0].erase("size"); }, "fireOuts[0].size: missing"},
+      {"a start that is null", [](json& d) { d["start"] = nullptr; }, "start: expected an object, got null"},
+      {"a newer format", [](json& d) { d["format"] = 2; }, "format: expected 1, got 2 (a newer game wrote this file)"},
+      {"a time limit in words", [](json& d) { d["timeLimit"] = "fast"; }, "timeLimit: expected a number, got a string"},
+      {"no time to finish", [](json& d) { d["timeLimit"] = 0; }, "timeLimit: expected a positive number, got 0"},
+      {"an empty name", [](json& d) { d["name"] = ""; }, "name: must not be empty"},
+      {"a one-point racing line", [](json& d) { d["racingLine"] = json::array({d["racingLine"][0]}); },
+       "racingLine: expected at least 2 entries, got 1"},
+      {"an impossible speed", [](json& d) { d["racingLine"][1]["speed"] = 200; }, "racingLine[1].speed: expected at most 80, got 200"},
+      {"a standing speed", [](json& d) { d["racingLine"][1]["speed"] = 0; },
+       "racingLine[1].speed: expected a positive number, got 0"},
+      {"a list where the course should be", [](json& d) { d = json::array(); }, "expected an object, got a list of 0"},
+      // Courses that load but cannot be played.
+      {"a start in mid-air", [](json& d) { d["start"]["position"] = {0, 20, 2}; },
+       "start.position: no piece under the start, so the car would fall at once"},
+      {"a start off the end of the deck", [](json& d) { d["start"]["position"] = {0, 10, -3}; },
+       "start.position: no piece under the start, so the car would fall at once"},
+      {"a start inside a respawn volume", [](json& d) { d["respawnVolumes"][0] = {{"position", {0, 10, 20}}, {"size", {100, 10, 100}}}; },
+       "start.position: inside respawnVolumes[0], so the car would respawn at once"},
+      {"a line that stops short of the finish", [](json& d) { d["racingLine"][2]["position"] = {0, 10.5, 30}; },
+       "racingLine[2]: the line must end inside the finish volume"},
+      {"a line far from the start", [](json& d) { d["racingLine"][0]["position"] = {0, 10.5, 30}; },
+       "racingLine[0]: 28.0 units from the start; the line must begin there"},
+      {"two points in one place", [](json& d) { d["racingLine"][1]["position"] = {0, 10.5, 2.2}; },
+       "racingLine[1]: less than 0.5 units from the point before it"},
+      {"a stretch with nothing under it",
+       [](json& d) { d["respawnVolumes"][0] = {{"position", {0, -5, 0}}, {"size", {100, 10, 30}}}; },
+       "racingLine[1]: no respawn volume below this point, so a fall here would never end"},
+      {"a checkpoint inside a respawn volume",
+       [](json& d) { d["respawnVolumes"].push_back({{"position", {0, 12, 20}}, {"size", {4, 4, 4}}}); },
+       "checkpoints[0].position: inside respawnVolumes[1]"},
+  };
+  for (const Case& c : cases) {
+    json doc = course_testing::smallCourse();
+    c.breakIt(doc);
+    CourseLoad load = parse(doc);
+    EXPECT_FALSE(load) << c.what;
+    EXPECT_EQ(load.error, std::string("assets/levels/07.json: ") + c.error) << c.what;
+  }
+}
+
+TEST(CourseFile, TextThatIsNotJsonSaysWhere) {
+  CourseLoad load = parseCourse("{\n  \"format\": 1,\n  \"name\" \"x\"\n}", "assets/levels/03.json");
+  EXPECT_FALSE(load);
+  EXPECT_EQ(load.error.rfind("assets/levels/03.json: not valid JSON: parse error at line 3, column", 0), 0u) << load.error;
+}
+
+// A file cut off anywhere (a crash while saving, a bad download) is an error
+// naming the file, never a crash or a course.
+TEST(CourseFile, AFileCutShortAtAnyPointIsRejected) {
+  const std::string text = course_testing::smallCourse().dump();
+  for (size_t length = 0; length < text.size(); ++length) {
+    CourseLoad load = parseCourse(text.substr(0, length), "cut.json");
+    ASSERT_FALSE(load) << "cut at " << length;
+    ASSERT_EQ(load.error.rfind("cut.json: ", 0), 0u) << load.error;
+  }
+}
+
+TEST(CourseFile, AMissingFileIsAnErrorNamingIt) {
+  testing_support::TempDir dir;
+  CourseLoad load = loadCourseFile(dir.path() / "31.json", "assets/levels/31.json");
+  EXPECT_FALSE(load);
+  EXPECT_EQ(load.error, "assets/levels/31.json: cannot be read");
+  EXPECT_FALSE(loadLevelCourse(30));
+  EXPECT_EQ(loadLevelCourse(-1).error, "level index -1: expected 0 to 29");
+}
+
+TEST(CourseFile, AFileOnDiskLoadsUnderTheNameItIsShownBy) {
+  testing_support::TempDir dir;
+  std::ofstream(dir.path() / "01.json") << course_testing::smallCourse().dump(2);
+  CourseLoad load = loadCourseFile(dir.path() / "01.json");
+  ASSERT_TRUE(load) << load.error;
+  EXPECT_EQ(load.course->source, (dir.path() / "01.json").string());
+}
+
+}  // namespace
+}  // namespace game

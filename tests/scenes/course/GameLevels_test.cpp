@@ -1,0 +1,70 @@
+// Every level of the real "Game" scene, with the game's own trigger components
+// and cars, driven by the autopilot through the script driver to the finish.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/App.h"
+#include "app/Autopilot.h"
+#include "app/ScriptDriver.h"
+#include "platform/core/Engine.h"
+#include "platform/vehicle/VehicleController.h"
+#include "scenes/course/CourseFile.h"
+#include "support/EngineFixture.h"
+
+namespace game {
+namespace {
+
+constexpr double kCutSceneSeconds = 9.1;  // levels 1, 5 and 10 open with the fly-over
+
+bool hasCutScene(int level) { return level == 0 || level == 4 || level == 9; }
+
+// The standard car: the other two and their upgrades are covered, at the far
+// ends of what they can be, by the course trials of CourseDrive_test.
+class GameLevels : public ::testing::TestWithParam<int> {};
+
+TEST_P(GameLevels, TheAutopilotFinishesTheLevelWithoutARespawn) {
+  const int level = GetParam();
+  CourseLoad load = loadLevelCourse(level);
+  ASSERT_TRUE(load) << load.error;
+
+  testing_support::TempDir dir;
+  Options options;
+  options.headless = true;
+  options.prefsPath = (dir.path() / "prefs.json").string();
+  App app(options);
+  std::ostringstream out, err;
+  ScriptDriver driver(app, out, err);
+  addCourseCommands(driver, app.engine());
+  driver.execute("frames 1");  // the loading scene wakes the progress store
+  driver.execute("pref set selectedLevel int " + std::to_string(level));
+  driver.execute("scene Game");
+  driver.execute("autopilot on");
+
+  engine::Engine& e = app.engine();
+  const double limit = e.clock().time + load.course->timeLimit + (hasCutScene(level) ? kCutSceneSeconds : 0);
+  bool finished = false;
+  while (!finished && e.clock().time < limit) {
+    driver.execute("frames 30");
+    finished = e.log().contains("Selected level on trigger in level complete");
+  }
+  std::string respawns;
+  for (const std::string& line : e.log().lines()) {
+    if (line.rfind("RespawnCollidedWith", 0) == 0) respawns += line + "; ";
+  }
+  auto& vehicle = engine::VehicleController::instance;
+  const engine::Vec3 at = vehicle ? vehicle->transform().position() : engine::Vec3{};
+  EXPECT_TRUE(finished) << load.course->source << ": not finished after " << load.course->timeLimit << " s; car at (" << at.x
+                        << ", " << at.y << ", " << at.z << "), line at " << Autopilot::instance->along();
+  EXPECT_EQ(respawns, "") << load.course->source;
+  EXPECT_TRUE(e.log().errors().empty()) << "first engine error: " << e.log().errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, GameLevels, ::testing::Range(0, kLevelCount), [](const auto& info) {
+  const int level = info.param + 1;
+  return std::string(level < 10 ? "Level0" : "Level") + std::to_string(level);
+});
+
+}  // namespace
+}  // namespace game
