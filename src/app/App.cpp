@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "app/AdCommands.h"
+#include "app/Autopilot.h"
 #include "app/ScriptDriver.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/sdk/SimulatedSdks.h"
@@ -20,6 +21,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/UiInput.h"
 #include "scenes/Scenes.h"
+#include "scenes/course/RacingLine.h"
 #include "vehicle/VehicleHooks.h"
 
 namespace game {
@@ -115,6 +117,7 @@ int App::runScript() {
   }
   ScriptDriver driver(*this, std::cout, std::cerr);
   addAdCommands(driver);
+  addCourseCommands(driver, *engine_);
   return driver.run(*in, options_.script == "-" ? "<stdin>" : options_.script);
 }
 
@@ -148,9 +151,27 @@ int App::runWindowed() {
 }
 
 int App::runHeadlessDemo() {
-  // Until levels can be driven, the demo boots the game and idles for a few seconds.
-  for (int i = 0; i < 180; ++i) {
+  // The autopilot drives level 1 to the finish and says how far it has come.
+  constexpr double kDemoLimitSeconds = 180;
+  for (int i = 0; i < 3 && frame(kHeadlessFrameTime); ++i) {
+  }
+  engine::prefs().setInt("selectedLevel", 0);
+  engine_->loadScene("Game");
+  Autopilot::ensure(*engine_).setDriving(true);
+  int lastTenth = -1;
+  for (double t = 0; t < kDemoLimitSeconds; t += kHeadlessFrameTime) {
     if (!frame(kHeadlessFrameTime)) break;
+    if (engine_->log().contains("Selected level on trigger in level complete")) {
+      std::cout << "level 1: finished after " << static_cast<int>(engine_->clock().time) << " s of game time\n";
+      break;
+    }
+    RacingLine* line = engine_->findObjectOfType<RacingLine>();
+    if (!line || !Autopilot::instance.present() || line->length() <= 0) continue;
+    int tenth = static_cast<int>(10 * Autopilot::instance->along() / line->length());
+    if (tenth > lastTenth && tenth < 10) {
+      lastTenth = tenth;
+      std::cout << "level 1: " << tenth * 10 << "% of the course\n" << std::flush;
+    }
   }
   engine_->shutdown();
   return stopStatus();

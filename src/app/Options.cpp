@@ -25,6 +25,8 @@ const char* scriptHelp() {
   pref delete KEY
   device network on|off | device os TEXT | device memory MB | device screen W H
   log                      debug-log lines since the last 'log'
+  autopilot on|off         the autopilot drives the level's racing line (as a game pad would)
+  teleport X Y Z           put the car there, standing still (QA)
   screenshot PATH          draw the current frame and save it as a PNG (opens an offscreen window)
 NAME is an object's name, or a path A/B/C of names from a root object.
 Queries print one JSON object per line. A bad line stops the run with exit status 2.

@@ -1,5 +1,8 @@
 #include "scenes/GameScene.h"
 
+#include "ads/AdCallBack.h"
+#include "scenes/DrivingKeys.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -450,6 +453,17 @@ void buildPanels(Ui& ui, GameObject& canvas, gameManager& gm, Handle<gameManager
 
 }  // namespace
 
+namespace {
+// The first object of that name under `root`, depth first.
+GameObject* findChild(GameObject& root, const std::string& name) {
+  for (engine::Transform* c : root.transform().children()) {
+    if (c->gameObject().name == name) return &c->gameObject();
+    if (GameObject* found = findChild(c->gameObject(), name)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
 void buildGameScene(Engine& engine, const CourseBuilder& courses) {
   engine::PhysicsWorld::install(engine);
   Ui ui{engine};
@@ -511,6 +525,17 @@ void buildGameScene(Engine& engine, const CourseBuilder& courses) {
   setCut(gm, gameManager::kSkipButton, skip.gameObject());
 
   buildPanels(ui, canvas, gm, level);
+
+  auto& keys = engine.createObject("DrivingKeys").addComponent<DrivingKeys>();
+  keys.gasPedal = findChild(canvas, "gasPedal");
+  keys.brakePedal = findChild(canvas, "brakePedal");
+  keys.steerLeft = findChild(canvas, "steerLeft");
+  keys.steerRight = findChild(canvas, "steerRight");
+  keys.pauseButton = findChild(canvas, "pauseButton");
+  keys.pausePanel = gm.levelPausePanel;
+  if (gm.levelPausePanel.present()) keys.resumeButton = findChild(*gm.levelPausePanel, "ResumeButton");
+
+  engine.createObject("AdCallBack").addComponent<AdCallBack>();
 }
 
 }  // namespace game
