@@ -169,6 +169,8 @@ Json ScriptDriver::describeState() const {
   s["gameTime"] = static_cast<float>(e.clock().time);
   s["unscaledTime"] = static_cast<float>(e.clock().realtimeSinceStartup);
   s["frame"] = e.clock().frameCount;
+  engine::Resolution res = engine::Device::currentResolution();
+  s["renderResolution"] = Json::array({res.width, res.height});
   auto& camera = engine::DriveCamera::instance;
   s["cameraMode"] = camera.present() ? Json(camera->cameraMode) : Json(nullptr);
   auto& car = engine::VehicleController::instance;

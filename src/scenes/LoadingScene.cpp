@@ -11,11 +11,8 @@
 #include "platform/core/Debug.h"
 #include "progress/dataController.h"
 
-#if __has_include("ads/AdsController.h") && __has_include("ads/Analyticsmanager.h")
 #include "ads/AdsController.h"
 #include "ads/Analyticsmanager.h"
-#define STUNTWAY_LOADING_HAS_ADS 1
-#endif
 
 namespace game {
 
@@ -55,7 +52,6 @@ void buildTitleScreen(engine::Engine& engine) {
 }
 // The ad service and the analytics manager, made once here and kept for the run.
 void buildRunServices(engine::Engine& engine) {
-#ifdef STUNTWAY_LOADING_HAS_ADS
   engine.createObject("Analyticsmanager").addComponent<Analyticsmanager>();
   try {
     auto ids = Ad_Ids::asset();
@@ -64,9 +60,6 @@ void buildRunServices(engine::Engine& engine) {
     // Without its record the service cannot be set up; the game runs on without ads.
     engine::Debug::logError(std::string("no ad service this run: ") + e.what());
   }
-#else
-  (void)engine;
-#endif
 }
 }  // namespace
 

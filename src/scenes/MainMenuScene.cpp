@@ -22,10 +22,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "progress/dataController.h"
 
-#if __has_include("ads/AdCallBack.h")
 #include "ads/AdCallBack.h"
-#define STUNTWAY_MENU_SCENE_HAS_AD_FACADE 1
-#endif
 
 namespace game {
 
@@ -406,9 +403,7 @@ void buildMainMenuScene(engine::Engine& engine) {
   // The controller wakes before the sound manager is enabled, so the sound manager hears its events.
   auto& menu = engine.createObject("MenuButtonsManager").addComponent<MenuButtonsManager>();
   buildSoundManager(engine);
-#ifdef STUNTWAY_MENU_SCENE_HAS_AD_FACADE
   menu.adCallBackInstance = engine.createObject("AdCallBack").addComponent<AdCallBack>();
-#endif
   std::vector<Handle<GameObject>> cars = buildShowroomStage(engine);
   auto& locks = engine.createObject("levelsLockingSystem").addComponent<levelsLockingSystem>();
   GameObject& garageRoot = engine.createObject("Garage");
