@@ -420,9 +420,9 @@ void buildPanels(Ui& ui, GameObject& canvas, gameManager& gm, Handle<gameManager
   };
 
   GameObject& pausePanel = ui.full("levelPausePanel", canvas);
-  ui.image(pausePanel, "", kPanelColor);
+  ui.image(pausePanel, "", kPanelColor).cornerRadius = 0;  // it covers the whole screen
   ui.label("Title", pausePanel, {0.5f, 0.5f}, {0, 230}, {600, 80}, "PAUSED", 56);
-  ui.button("ResumeButton", pausePanel, {0.5f, 0.5f}, {0, 110}, {300, 90}, "play", kButtonColor, bind(level, &gameManager::ResumeButton));
+  ui.button("ResumeButton", pausePanel, {0.5f, 0.5f}, {0, 110}, {120, 120}, "play", kButtonColor, bind(level, &gameManager::ResumeButton));
   leavingButtons(pausePanel, -10);
   ui.image(ui.rect("MusicIcon", pausePanel, {0.5f, 0.5f}, {-220, -130}, {50, 50}), "music", Color::white());
   auto& music = ui.slider("musicSlider", pausePanel, {0.5f, 0.5f}, {40, -130}, {400, 30});
@@ -436,16 +436,16 @@ void buildPanels(Ui& ui, GameObject& canvas, gameManager& gm, Handle<gameManager
   gm.sfxSlider = &sfx;
 
   GameObject& completePanel = ui.full("levelCompletePanel", canvas);
-  ui.image(completePanel, "", kPanelColor);
+  ui.image(completePanel, "", kPanelColor).cornerRadius = 0;
   ui.label("Title", completePanel, {0.5f, 0.5f}, {0, 220}, {700, 80}, "LEVEL COMPLETE", 56);
   gm.appreciationText = &ui.label("appreciationText", completePanel, {0.5f, 0.5f}, {0, 120}, {800, 70}, "", 44);
-  ui.button("NextButton", completePanel, {0.5f, 0.5f}, {0, -10}, {300, 90}, "next", kButtonColor, bind(level, &gameManager::NextButton));
+  ui.button("NextButton", completePanel, {0.5f, 0.5f}, {0, -10}, {120, 120}, "next", kButtonColor, bind(level, &gameManager::NextButton));
   leavingButtons(completePanel, -150);
   completePanel.setActive(false);
   gm.levelCompletePanel = &completePanel;
 
   GameObject& loading = ui.full("LoadingScreen", canvas);
-  ui.image(loading, "", Color::rgb(8, 10, 20));
+  ui.image(loading, "", Color::rgb(8, 10, 20)).cornerRadius = 0;
   ui.label("LoadingText", loading, {0.5f, 0.5f}, {0, 0}, {600, 80}, "LOADING...", 48);
   loading.setActive(false);
   gm.LoadingScreen = &loading;
@@ -515,8 +515,9 @@ void buildGameScene(Engine& engine, const CourseBuilder& courses) {
   buildDrivingInterface(ui, canvas, gm, level);
 
   GameObject& letterbox = ui.full("LetterboxBars", canvas);
-  ui.image(ui.rect("TopBar", letterbox, {0.5f, 1}, {0, -45}, {4000, 90}), "", Color::black());
-  ui.image(ui.rect("BottomBar", letterbox, {0.5f, 0}, {0, 45}, {4000, 90}), "", Color::black());
+  // Thin enough that the level number and score under the top edge stay readable.
+  ui.image(ui.rect("TopBar", letterbox, {0.5f, 1}, {0, -30}, {4000, 60}), "", Color::black()).cornerRadius = 0;
+  ui.image(ui.rect("BottomBar", letterbox, {0.5f, 0}, {0, 30}, {4000, 60}), "", Color::black()).cornerRadius = 0;
   letterbox.setActive(false);
   setCut(gm, gameManager::kLetterbox, letterbox);
   auto& skip = ui.button("skipCutScene", canvas, {1, 0}, {-120, 45}, {200, 64}, "", kButtonColor,

@@ -175,8 +175,9 @@ void RenderSystem::drawWidget(GameObject& object, float scale, float height) {
     renderer2d_->fillRect(track, {0.1f, 0.12f, 0.2f, 0.55f}, trackH / 2);
     gl::Rect fill = track;
     fill.width = track.width * std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
-    Color fillColor = slider->interactable ? Color::rgb(255, 170, 40) : Color::rgb(90, 200, 255);
-    if (auto* image = object.getComponent<Image>()) fillColor = image->color;
+    // Player-set sliders fill orange; read-only bars (car statistics) take their image's colour.
+    Color fillColor = Color::rgb(255, 170, 40);
+    if (auto* image = object.getComponent<Image>(); image && !slider->interactable) fillColor = image->color;
     renderer2d_->fillRect(fill, toGl(fillColor), trackH / 2);
     if (slider->interactable) {
       float knob = px.height;
@@ -211,6 +212,11 @@ void RenderSystem::drawWidget(GameObject& object, float scale, float height) {
 
 void RenderSystem::drawAdOverlay(float scale, float height) {
   const SdkOverlay& ads = SdkOverlay::current();
+  // Advertisers' lines come in any length: a long one is drawn smaller, never past its box.
+  auto fittedSize = [&](const std::string& text, float size, float width) {
+    float measured = renderer2d_->measureText(text, size).x;
+    return measured > width && measured > 0 ? size * width / measured : size;
+  };
   auto toPixels = [&](const Rect& r) {
     return gl::Rect{r.x * scale, height - (r.y + r.height) * scale, r.width * scale, r.height * scale};
   };
@@ -222,7 +228,10 @@ void RenderSystem::drawAdOverlay(float scale, float height) {
     gl::Rect tag{px.x + 6 * scale, px.y + 6 * scale, 34 * scale, 20 * scale};
     renderer2d_->fillRect(tag, {0.95f, 0.75f, 0.1f, 1}, 4 * scale);
     renderer2d_->drawTextInRect("Ad", tag, 14 * scale, ink);
-    renderer2d_->drawTextInRect(banner.advertiser + " - " + banner.headline, px, std::min(px.height * 0.3f, 22 * scale), ink);
+    // The line sits right of the tag and shrinks until it fits the banner.
+    gl::Rect line{tag.x + tag.width + 6 * scale, px.y, px.width - (tag.width + 24 * scale), px.height};
+    std::string text = banner.advertiser + " - " + banner.headline;
+    renderer2d_->drawTextInRect(text, line, fittedSize(text, std::min(px.height * 0.3f, 22 * scale), line.width), ink);
   }
   if (ads.fullScreen) {
     const auto& ad = *ads.fullScreen;
@@ -232,8 +241,11 @@ void RenderSystem::drawAdOverlay(float scale, float height) {
     gl::Rect label{card.x + 20 * scale, card.y + 20 * scale, 70 * scale, 36 * scale};
     renderer2d_->fillRect(label, {0.95f, 0.75f, 0.1f, 1}, 8 * scale);
     renderer2d_->drawTextInRect(ad.label, label, 24 * scale, ink);
-    renderer2d_->drawTextInRect(ad.advertiser, {card.x, card.y + card.height * 0.25f, card.width, 60 * scale}, 44 * scale, ink);
-    renderer2d_->drawTextInRect(ad.headline, {card.x, card.y + card.height * 0.45f, card.width, 40 * scale}, 26 * scale,
+    float cardLine = card.width - 40 * scale;
+    renderer2d_->drawTextInRect(ad.advertiser, {card.x, card.y + card.height * 0.25f, card.width, 60 * scale},
+                                fittedSize(ad.advertiser, 44 * scale, cardLine), ink);
+    renderer2d_->drawTextInRect(ad.headline, {card.x, card.y + card.height * 0.45f, card.width, 40 * scale},
+                                fittedSize(ad.headline, 26 * scale, cardLine),
                                 {0.3f, 0.35f, 0.5f, 1});
     renderer2d_->drawTextInRect(ad.status, {card.x, card.y + card.height * 0.7f, card.width, 40 * scale}, 28 * scale,
                                 {0.85f, 0.35f, 0.1f, 1});
