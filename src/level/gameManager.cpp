@@ -231,17 +231,21 @@ engine::Routine gameManager::waitforhome() {
   Time::setTimeScale(1);
 }
 
+// The next level starts from its beginning: no checkpoint reached.
+void gameManager::clearCheckpoint() {
+  if (!dataController::instance) return;
+  dataController::instance->setPlayerX(0.0f);
+  dataController::instance->setPlayerY(0.0f);
+  dataController::instance->setPlayerZ(0.0f);
+}
+
 engine::Routine gameManager::WaitForRestart() {
   if (LoadingScreen) LoadingScreen->setActive(true);
   levelAds::call(ServiceCall::Show_LargeBanner);
   levelAds::call(ServiceCall::Show_Admob_InterstitialMain);
   co_await engine::waitForSecondsRealtime(kLeaveWait);
   levelAds::call(ServiceCall::Hide_LargeBanner);
-  if (dataController::instance) {
-    dataController::instance->setPlayerX(0.0f);
-    dataController::instance->setPlayerY(0.0f);
-    dataController::instance->setPlayerZ(0.0f);
-  }
+  clearCheckpoint();
   if (soundManager::instance) playClick(false);
   // The new level sets the time scale back to 1 when it wakes.
   engineOf(*this).loadScene("Game");
@@ -252,11 +256,7 @@ engine::Routine gameManager::waitforNext() {
   levelAds::call(ServiceCall::Show_LargeBanner);
   co_await engine::waitForSecondsRealtime(kLeaveWait);
   levelAds::call(ServiceCall::Hide_LargeBanner);
-  if (dataController::instance) {
-    dataController::instance->setPlayerX(0.0f);
-    dataController::instance->setPlayerY(0.0f);
-    dataController::instance->setPlayerZ(0.0f);
-  }
+  clearCheckpoint();
   if (soundManager::instance) playClick(true);
   if (!dataController::instance) co_return;
   const int selected = dataController::instance->getSelectedLevel();

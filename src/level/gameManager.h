@@ -98,6 +98,7 @@ class gameManager : public engine::Component {
   engine::Routine removeKinematics();
 
  private:
+  void clearCheckpoint();
   // The cut-scene object at `index`, or nullptr (with one error line) when the scene lacks it.
   engine::GameObject* cut(int index);
   void setCut(int index, bool active);
