@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -62,6 +63,14 @@ void BM_BuildThirtyCourses(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildThirtyCourses)->Unit(benchmark::kMillisecond);
 
+// Seconds of processor time this thread has used: on a shared machine the wall
+// clock also counts the time other programs held the core.
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void reportDrive(benchmark::State& state, double gameSeconds, double wallSeconds) {
   state.counters["gameSeconds"] = gameSeconds;
   state.counters["timesRealTime"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
@@ -104,7 +113,7 @@ BENCHMARK(BM_AutopilotEveryCourse)->Unit(benchmark::kMillisecond)->UseRealTime()
 void BM_AutopilotGameScene(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0)) - 1;
   const float limit = loadLevelCourse(level).course->timeLimit + 10;
-  double game = 0, wall = 0;
+  double game = 0, wall = 0, cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Options options;
@@ -123,9 +132,11 @@ void BM_AutopilotGameScene(benchmark::State& state) {
     const double start = e.clock().time;
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
+    const double cpu0 = threadCpuSeconds();
     while (!e.log().contains("Selected level on trigger in level complete") && e.clock().time - start < limit) {
       driver.execute("frames 30");
     }
+    cpu += threadCpuSeconds() - cpu0;
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     game += e.clock().time - start;
     state.PauseTiming();
@@ -134,8 +145,9 @@ void BM_AutopilotGameScene(benchmark::State& state) {
   }
   state.counters["gameSeconds"] = game / state.iterations();
   state.counters["timesRealTime"] = game / wall;
+  state.counters["timesRealTimeCpu"] = game / cpu;
 }
-BENCHMARK(BM_AutopilotGameScene)->Arg(1)->Arg(17)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AutopilotGameScene)->DenseRange(1, 30)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

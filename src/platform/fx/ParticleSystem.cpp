@@ -1,9 +1,17 @@
 #include "platform/fx/ParticleSystem.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace engine {
 
@@ -14,6 +22,35 @@ float noise(unsigned& seed) {
   seed = seed * 1664525u + 1013904223u;
   return static_cast<float>(seed >> 8) / 16777216.0f * 2.0f - 1.0f;
 }
+
+// The solid objects whose bounds meet a box: a cheap first look before any
+// particle casts its ray, so a fire burning in open air costs no ray at all.
+class SolidBounds : public btBroadphaseAabbCallback {
+ public:
+  std::vector<std::pair<btVector3, btVector3>> boxes;
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!object || !object->hasContactResponse()) return true;  // triggers are never hit
+    boxes.emplace_back(proxy->m_aabbMin, proxy->m_aabbMax);
+    return true;
+  }
+  bool touches(const btVector3& lo, const btVector3& hi) const {
+    for (const auto& [bmin, bmax] : boxes) {
+      if (lo.x() <= bmax.x() && hi.x() >= bmin.x() && lo.y() <= bmax.y() && hi.y() >= bmin.y() &&
+          lo.z() <= bmax.z() && hi.z() >= bmin.z()) {
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+GameObject* objectHit(const RaycastHit& hit) {
+  if (hit.collider) return &hit.collider->gameObject();
+  if (hit.rigidbody) return &hit.rigidbody->gameObject();
+  return nullptr;
+}
 }  // namespace
 
 void ParticleSystem::play() {
@@ -23,7 +60,10 @@ void ParticleSystem::play() {
 
 void ParticleSystem::stop() { playing_ = false; }
 
-void ParticleSystem::clear() { particles_.clear(); }
+void ParticleSystem::clear() {
+  particles_.clear();
+  previous_.clear();
+}
 
 void ParticleSystem::onEnable() {
   if (playOnAwake) play();
@@ -31,11 +71,26 @@ void ParticleSystem::onEnable() {
 
 void ParticleSystem::update() {
   float dt = Time::deltaTime();
-  for (auto& p : particles_) {
+  previous_.resize(particles_.size());
+  for (size_t i = 0; i < particles_.size(); ++i) {
+    Particle& p = particles_[i];
+    previous_[i] = p.position;
     p.age += dt;
     p.position += p.velocity * dt;
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+  if (sendCollisionMessages && !particles_.empty()) {
+    collide();
+    if (!gameObject().activeInHierarchy() || !enabled()) return;  // a callback switched the effect off
+  }
+  size_t kept = 0;
+  for (size_t i = 0; i < particles_.size(); ++i) {
+    if (particles_[i].age >= particles_[i].life) continue;
+    particles_[kept] = particles_[i];
+    previous_[kept] = previous_[i];
+    ++kept;
+  }
+  particles_.resize(kept);
+  previous_.resize(kept);
   if (!playing_) return;
   elapsed_ += dt;
   if (!loop && elapsed_ >= duration) {
@@ -43,15 +98,68 @@ void ParticleSystem::update() {
     return;
   }
   emitted_ += rate * dt;
-  Vec3 origin = transform().position();
   Vec3 up = transform().up();
   Vec3 side = transform().right();
   Vec3 ahead = transform().forward();
+  const bool area = !(emitSize == Vec3{});
   while (emitted_ >= 1.0f) {
     emitted_ -= 1.0f;
     if (particles_.size() >= kMaxParticles) continue;
+    Vec3 local = emitCenter;
+    if (area) {
+      local.x += noise(seed_) * emitSize.x * 0.5f;
+      local.y += noise(seed_) * emitSize.y * 0.5f;
+      local.z += noise(seed_) * emitSize.z * 0.5f;
+    }
+    const Vec3 origin = transform().transformPoint(local);
     Vec3 dir = up + side * (noise(seed_) * spread) + ahead * (noise(seed_) * spread);
     particles_.push_back({origin, dir * startSpeed, 0, lifetime * (0.75f + 0.25f * noise(seed_)), size});
+    previous_.push_back(origin);
+  }
+}
+
+// Each particle's step of this frame, previous to new position, is cast into the
+// world; the first solid collider it crosses is told about, and the particle ends
+// there. Particles are handled in birth order, so a run repeats exactly.
+void ParticleSystem::collide() {
+  PhysicsWorld* world = PhysicsWorld::find();
+  if (!world) return;
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (size_t i = 0; i < particles_.size(); ++i) {
+    for (const Vec3& v : {previous_[i], particles_[i].position}) {
+      lo.setMin(toBullet(v));
+      hi.setMax(toBullet(v));
+    }
+  }
+  SolidBounds near;
+  world->native().getBroadphase()->aabbTest(lo, hi, near);
+  if (near.boxes.empty()) return;
+
+  std::vector<Handle<GameObject>> hits;
+  for (size_t i = 0; i < particles_.size(); ++i) {
+    Particle& p = particles_[i];
+    const Vec3 from = previous_[i];
+    const Vec3 step = p.position - from;
+    const float length = step.length();
+    if (!(length > 0)) continue;
+    btVector3 a = toBullet(from), b = toBullet(p.position), segLo = a, segHi = a;
+    segLo.setMin(b);
+    segHi.setMax(b);
+    if (!near.touches(segLo, segHi)) continue;
+    RaycastHit hit;
+    if (!world->raycast(from, step, length, hit)) continue;
+    GameObject* other = objectHit(hit);
+    if (!other) continue;
+    hits.emplace_back(other);
+    p.position = hit.point;
+    p.age = p.life;  // reported once, then gone
+  }
+  GameObject& self = gameObject();
+  for (Handle<GameObject>& other : hits) {
+    for (size_t c = 0; other && !self.destroyed() && c < self.components().size(); ++c) {
+      Component& component = *self.components()[c];
+      self.engine().guarded(component, "onParticleCollision", [&] { component.onParticleCollision(*other); });
+    }
   }
 }
 

@@ -28,10 +28,16 @@ class ParticleSystem : public Component {
   float startSpeed = 2.0f;    // units per second, mostly along the object's up
   float spread = 0.4f;        // sideways share of the speed
   float size = 0.4f;
+  // Where particles are born, in the object's frame: a box centred on
+  // emitCenter (a zero size emits from that one point).
+  Vec3 emitCenter;
+  Vec3 emitSize;
   bool playOnAwake = true;
   bool loop = true;
   float duration = 2.0f;      // seconds a non-looping effect emits
-  // Particles collide with the world and report the object they hit.
+  // Particles collide with the world: a particle whose path since the last frame
+  // crosses a solid collider raises onParticleCollision(hit object) on this
+  // object's components once, in particle order, and dies there.
   bool sendCollisionMessages = false;
 
   void play();
@@ -53,6 +59,9 @@ class ParticleSystem : public Component {
   float emitted_ = 0;
   float elapsed_ = 0;
   unsigned seed_ = 1;
+  std::vector<Vec3> previous_;  // each live particle's position before this frame's move
+
+  void collide();
   std::vector<Particle> particles_;
 };
 

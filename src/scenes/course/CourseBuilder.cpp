@@ -30,6 +30,9 @@ constexpr Color kStartLineColor = Color::rgb(250, 250, 250);
 constexpr Color kFireGlow = Color::rgb(255, 90, 20, 0.55f);
 constexpr Color kWaterColor = Color::rgb(40, 170, 255, 0.8f);
 
+constexpr float kFireRate = 120;         // flames per second
+constexpr float kFireAboveFloor = 0.1f;  // clear of the deck the fire burns on
+
 constexpr float kPostWidth = 0.4f;
 constexpr float kBannerHeight = 0.8f;
 constexpr float kBannerClearance = 3.5f;  // above the volume: the chase camera passes under it
@@ -162,6 +165,11 @@ BuiltCourse buildCourse(const CourseFile& course, GameObject& root, const Course
     flames.effect = "fire";
     flames.color = Color::rgb(255, 120, 30);
     flames.spread = 0.8f;
+    // Flames rise from the whole floor of the volume, so a car driving through
+    // has them licking at its underside.
+    flames.rate = kFireRate;
+    flames.emitCenter = {0, -v.size.y * 0.5f + kFireAboveFloor, 0};
+    flames.emitSize = {v.size.x, 0, v.size.z};
     objects.decoration(o, "Embers", MeshShape::Box, {0, -v.size.y * 0.5f + 0.03f, 0}, {v.size.x, 0.06f, v.size.z}, kFireGlow);
     call(attach.fire, o, v);
   }

@@ -19,6 +19,12 @@ namespace {
 constexpr float kMaxRacingSpeed = 80;   // units per second; no car goes faster
 constexpr float kStartAboveRoad = 2.0f;  // how far above the road the start may float
 constexpr float kStartBelowRoad = 0.5f;
+// The finish stops the car (engine off, full brake, no control): from the top
+// speed of the fastest car that takes up to some 55 units, so the road runs on
+// flat at least this far past the end of the racing line.
+constexpr float kFinishRunOff = 80;
+constexpr float kRunOffStep = 1;
+constexpr float kRunOffFlatness = 0.05f;  // how far the run-off's surface may rise or fall
 
 // What stops a parse: the field's path and what is wrong with it.
 struct FieldError {
@@ -256,6 +262,39 @@ std::optional<float> heightAboveSurface(const CoursePiece& piece, Vec3 p) {
 
 std::string indexed(const char* list, size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
 
+// The height of the point above the highest road surface under it, if any.
+std::optional<float> aboveRoad(const CourseFile& c, Vec3 p) {
+  std::optional<float> best;
+  for (const CoursePiece& piece : c.pieces) {
+    auto above = heightAboveSurface(piece, p);
+    if (above && *above >= -kStartBelowRoad && *above <= kStartAboveRoad && (!best || *above < *best)) best = above;
+  }
+  return best;
+}
+
+// Flat road must run on past the finish along the line's last heading, or a car
+// stopped by the finish rolls off the end into a respawn volume.
+std::string runOffFault(const CourseFile& c) {
+  const auto& line = c.racingLine;
+  const Vec3 end = line.back().position;
+  Vec3 heading = end - line[line.size() - 2].position;
+  heading.y = 0;
+  const std::string where = indexed("racingLine", line.size() - 1);
+  const auto atEnd = aboveRoad(c, end);
+  if (heading == Vec3{} || !atEnd) return where + ": no road under the end of the line";
+  heading = heading.normalized();
+  for (float d = kRunOffStep; d <= kFinishRunOff; d += kRunOffStep) {
+    const auto above = aboveRoad(c, end + heading * d);
+    if (!above || std::fabs(*above - *atEnd) > kRunOffFlatness) {
+      char text[160];
+      std::snprintf(text, sizeof text, "%.0f units of flat road past the end of the line; a car stopped by the finish needs %.0f",
+                    d - kRunOffStep, kFinishRunOff);
+      return where + ": " + text;
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string findCourseFault(const CourseFile& c) {
@@ -295,7 +334,7 @@ std::string findCourseFault(const CourseFile& c) {
     for (const CourseVolume& v : c.respawnVolumes) caught = caught || caughtBelow(v, line[i].position);
     if (!caught) return indexed("racingLine", i) + ": no respawn volume below this point, so a fall here would never end";
   }
-  return {};
+  return runOffFault(c);
 }
 
 CourseLoad parseCourse(std::string_view text, const std::string& source) {

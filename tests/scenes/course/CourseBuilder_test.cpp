@@ -120,10 +120,14 @@ TEST_F(CourseBuilderTest, VolumesAreTriggersOfTheirSizeAndPiecesAreSolid) {
   auto* deck = child(root, "Piece1");
   ASSERT_NE(deck->getComponent<engine::MeshCollider>(), nullptr);
   EXPECT_FALSE(deck->getComponent<engine::MeshCollider>()->isTrigger);
-  EXPECT_EQ(deck->getComponent<engine::MeshRenderer>()->size, (Vec3{10, 1, 40}));
+  EXPECT_EQ(deck->getComponent<engine::MeshRenderer>()->size, (Vec3{10, 1, 120}));
   EXPECT_EQ(child(root, "Piece2")->getComponent<engine::MeshRenderer>()->color, engine::Color::rgb(255, 136, 0));
   // What the game's fire and water components work on.
-  EXPECT_EQ(child(root, "Fire1")->getComponent<engine::ParticleSystem>()->effect, "fire");
+  auto* flames = child(root, "Fire1")->getComponent<engine::ParticleSystem>();
+  EXPECT_EQ(flames->effect, "fire");
+  // Flames rise from the fire's whole floor, just clear of the deck, to reach a car's underside.
+  EXPECT_EQ(flames->emitSize, (Vec3{10, 0, 3}));
+  EXPECT_NEAR(flames->emitCenter.y, -1.4f, 1e-5f);
   EXPECT_NE(child(root, "FireOut1")->getComponent<engine::MeshRenderer>(), nullptr);
 }
 

@@ -102,6 +102,12 @@ TEST(CourseFile, ABrokenFileIsRejectedWithAMessageNamingTheField) {
       {"a checkpoint inside a respawn volume",
        [](json& d) { d["respawnVolumes"].push_back({{"position", {0, 12, 20}}, {"size", {4, 4, 4}}}); },
        "checkpoints[0].position: inside respawnVolumes[1]"},
+      {"a deck that ends soon after the finish", [](json& d) { d["pieces"][0] = {{"kind", "box"}, {"position", {0, 9.5, 40}}, {"size", {10, 1, 80}}}; },
+       "racingLine[2]: 42 units of flat road past the end of the line; a car stopped by the finish needs 80"},
+      {"a hump on the run-off", [](json& d) { d["pieces"].push_back({{"kind", "wedge"}, {"position", {0, 10.25, 70}}, {"size", {10, 0.5, 10}}}); },
+       "racingLine[2]: 26 units of flat road past the end of the line; a car stopped by the finish needs 80"},
+      {"a line ending in mid-air", [](json& d) { d["racingLine"][2]["position"] = {0, 13.5, 38}; },
+       "racingLine[2]: no road under the end of the line"},
   };
   for (const Case& c : cases) {
     json doc = course_testing::smallCourse();

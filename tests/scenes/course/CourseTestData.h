@@ -14,7 +14,7 @@ inline nlohmann::json smallCourse() {
     "start": {"position": [0, 10, 2], "yaw": 0},
     "finish": {"position": [0, 12, 38], "size": [10, 4, 4]},
     "pieces": [
-      {"kind": "box", "position": [0, 9.5, 20], "size": [10, 1, 40]},
+      {"kind": "box", "position": [0, 9.5, 60], "size": [10, 1, 120]},
       {"kind": "ramp", "position": [0, 10.5, 10], "size": [10, 1, 4], "color": "#ff8800"},
       {"kind": "wedge", "position": [0, 10.5, 30], "size": [10, 1, 4], "rotation": [0, 0, 0]}
     ],

@@ -9,6 +9,7 @@
 #include "app/Autopilot.h"
 #include "app/ScriptDriver.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/course/CourseFile.h"
 #include "support/EngineFixture.h"
@@ -17,6 +18,8 @@ namespace game {
 namespace {
 
 constexpr double kCutSceneSeconds = 9.1;  // levels 1, 5 and 10 open with the fly-over
+constexpr double kRunOffSeconds = 4;      // watched after the finish
+constexpr float kFlatOutBeforeFinish = 12;  // units: from here on the car goes at its top speed
 
 bool hasCutScene(int level) { return level == 0 || level == 4 || level == 9; }
 
@@ -45,19 +48,40 @@ TEST_P(GameLevels, TheAutopilotFinishesTheLevelWithoutARespawn) {
   engine::Engine& e = app.engine();
   const double limit = e.clock().time + load.course->timeLimit + (hasCutScene(level) ? kCutSceneSeconds : 0);
   bool finished = false;
+  // A player holding the gas crosses the line far faster than the autopilot,
+  // which eases off for it: the last stretch is taken at the car's top speed.
   while (!finished && e.clock().time < limit) {
-    driver.execute("frames 30");
+    auto& car = engine::VehicleController::instance;
+    const engine::GameObject* finishMarker = e.findWithTag("endPoint");
+    const bool nearFinish = car && finishMarker &&
+                            engine::distance(car->transform().position(), finishMarker->transform().position()) < kFlatOutBeforeFinish;
+    if (nearFinish) {
+      auto* body = car->gameObject().getComponent<engine::Rigidbody>();
+      body->setVelocity(car->transform().forward() * car->topSpeed());
+    }
+    driver.execute(nearFinish ? "frames 1" : "frames 30");
     finished = e.log().contains("Selected level on trigger in level complete");
   }
+  auto& vehicle = engine::VehicleController::instance;
+  const engine::Vec3 at = vehicle ? vehicle->transform().position() : engine::Vec3{};
+  // The finish stops and brakes the car: it must come to rest on the run-off,
+  // not roll off the end of the deck into a respawn volume.
+  const double finishedAt = e.clock().time;
+  while (finished && e.clock().time < finishedAt + kRunOffSeconds) driver.execute("frames 30");
   std::string respawns;
   for (const std::string& line : e.log().lines()) {
     if (line.rfind("RespawnCollidedWith", 0) == 0) respawns += line + "; ";
   }
-  auto& vehicle = engine::VehicleController::instance;
-  const engine::Vec3 at = vehicle ? vehicle->transform().position() : engine::Vec3{};
+  const engine::Vec3 rest = vehicle ? vehicle->transform().position() : engine::Vec3{};
+  // A fire on the course catches the car through its flames' particles.
+  if (!load.course->fires.empty()) {
+    EXPECT_TRUE(e.log().contains("Trigger Working")) << load.course->source;
+  }
   EXPECT_TRUE(finished) << load.course->source << ": not finished after " << load.course->timeLimit << " s; car at (" << at.x
                         << ", " << at.y << ", " << at.z << "), line at " << Autopilot::instance->along();
-  EXPECT_EQ(respawns, "") << load.course->source;
+  EXPECT_EQ(respawns, "") << load.course->source << "; car finished at (" << at.x << ", " << at.y << ", " << at.z
+                          << ") and stood at (" << rest.x << ", " << rest.y << ", " << rest.z << ") " << kRunOffSeconds
+                          << " s later";
   EXPECT_TRUE(e.log().errors().empty()) << "first engine error: " << e.log().errors().front();
 }
 
