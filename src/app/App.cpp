@@ -20,6 +20,7 @@
 #include "platform/device/Device.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/UiInput.h"
+#include "scenes/FpsOverlay.h"
 #include "scenes/Scenes.h"
 #include "scenes/course/RacingLine.h"
 #include "vehicle/VehicleHooks.h"
@@ -59,6 +60,7 @@ App::App(const Options& options) : options_(options), engine_(std::make_unique<e
   registerScenes(e);
   installVehicleHooks();
   e.loadScene("Loading");
+  if (options_.fps) addFpsOverlay(e);
 }
 
 App::~App() {

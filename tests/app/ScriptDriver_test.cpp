@@ -115,3 +115,15 @@ TEST(ScriptDriver, TerminateEndsTheRunCleanlyWithTheStoreSynced) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptDriver, FpsFlagKeepsTheCounterOnEveryScene) {
+  testing_support::TempDir dir;
+  GameRun r = runGame("seconds 3\nprint FpsText\n", dir.path() / "prefs.json", "--fps");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(R"("text":"59.999996")"), std::string::npos) << "1 / (1/60 s) in single precision: " << r.out;
+  EXPECT_EQ(runGame("print FpsText\n", dir.path() / "prefs.json").status, 2) << "no counter without the flag";
+}
+
+}  // namespace
