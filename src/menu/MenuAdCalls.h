@@ -1,8 +1,7 @@
 #pragma once
 // The menu's calls into the ad facade, the ad service and analytics, in one
 // place. Each call is skipped when its receiver is absent, as every caller in
-// the menu expects; until the ads module is part of the build every call is
-// skipped.
+// the menu expects.
 #include <string>
 
 #include "platform/core/Handle.h"
