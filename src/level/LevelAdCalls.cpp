@@ -6,11 +6,6 @@
 
 namespace game::levelAds {
 
-engine::Handle<AdCallBack> sceneFacade() {
-  if (AdCallBack::instance.present()) return engine::Handle<AdCallBack>(AdCallBack::instance.get());
-  return {};
-}
-
 void call(const engine::Handle<AdCallBack>& facade, FacadeCall what) {
   if (!facade.present()) return;
   switch (what) {
@@ -38,10 +33,6 @@ void levelStartEvent(const std::string& level) {
 
 void levelCompleteEvent(const std::string& level) {
   if (Analyticsmanager::instance.present()) Analyticsmanager::instance->LevelCompleteEvent(level);
-}
-
-void customEvent(const std::string& name) {
-  if (Analyticsmanager::instance.present()) Analyticsmanager::instance->CustomEvent(name);
 }
 
 }  // namespace game::levelAds

@@ -4,6 +4,7 @@
 // the level expects.
 #include <string>
 
+#include "ads/AdReceivers.h"
 #include "platform/core/Handle.h"
 
 namespace game {
@@ -15,16 +16,15 @@ namespace levelAds {
 enum class FacadeCall { HideBanner, HideLargeBanner, LargeBanner, VerivodOzeda_AdmobGame };
 enum class ServiceCall { Show_LargeBanner, Hide_LargeBanner, Show_Admob_InterstitialGame, Show_Admob_InterstitialMain };
 
-// The scene's facade (AdCallBack::instance), or an empty handle.
-engine::Handle<AdCallBack> sceneFacade();
+using adReceivers::sceneFacade;
 // One facade operation, when the facade is present.
 void call(const engine::Handle<AdCallBack>& facade, FacadeCall what);
 // One ad-service operation through AdsController::Instance(), when it gives a live service.
 void call(ServiceCall what);
-// Analyticsmanager::instance -> LevelStartEvent / LevelCompleteEvent / CustomEvent, when present.
+// Analyticsmanager::instance -> LevelStartEvent / LevelCompleteEvent, when present.
 void levelStartEvent(const std::string& level);
 void levelCompleteEvent(const std::string& level);
-void customEvent(const std::string& name);
+using adReceivers::customEvent;
 
 }  // namespace levelAds
 }  // namespace game

@@ -8,11 +8,6 @@
 
 namespace game::menuAds {
 
-engine::Handle<AdCallBack> sceneFacade() {
-  if (AdCallBack::instance.present()) return engine::Handle<AdCallBack>(AdCallBack::instance.get());
-  return {};
-}
-
 void call(const engine::Handle<AdCallBack>& facade, FacadeCall what) {
   if (!facade.present()) return;
   switch (what) {
@@ -30,10 +25,6 @@ void showRewardedVideo() {
 
 void showGameInterstitial() {
   if (auto service = AdsController::Instance()) service->Show_Admob_InterstitialGame();
-}
-
-void customEvent(const std::string& name) {
-  if (Analyticsmanager::instance.present()) Analyticsmanager::instance->CustomEvent(name);
 }
 
 void installRewardHooks() {

@@ -4,6 +4,7 @@
 // the menu expects.
 #include <string>
 
+#include "ads/AdReceivers.h"
 #include "platform/core/Handle.h"
 
 namespace game {
@@ -14,16 +15,14 @@ namespace menuAds {
 
 enum class FacadeCall { Banner, HideBanner, LargeBanner, HideLargeBanner, InterstitialAdMainmenu };
 
-// The scene's facade (AdCallBack::instance), or an empty handle.
-engine::Handle<AdCallBack> sceneFacade();
+using adReceivers::sceneFacade;
 // One facade operation, when the facade is present.
 void call(const engine::Handle<AdCallBack>& facade, FacadeCall what);
 // AdsController::Instance() -> ShowRewardedVideo_InterstitialAd(), when present.
 void showRewardedVideo();
 // AdsController::Instance() -> Show_Admob_InterstitialGame(), when present.
 void showGameInterstitial();
-// Analyticsmanager::instance -> CustomEvent(name), when present.
-void customEvent(const std::string& name);
+using adReceivers::customEvent;
 // Tells the ad service how a completed rewarded video reaches the menu: the
 // controller's presence, its three pending-reward flags and their handlers.
 void installRewardHooks();
