@@ -80,6 +80,7 @@ int App::run() {
     // A direct start: the loading scene wakes the stores, then the level replaces it.
     frame(kHeadlessFrameTime);
     engine::prefs().setInt("selectedLevel", *options_.level - 1);
+    if (options_.car) engine::prefs().setInt("MySelectedCar", *options_.car);
     engine_->loadScene("Game");
   }
   if (!options_.headless && !openWindow()) {

@@ -52,6 +52,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
   auto* adsOption = app.add_option("--ads", ads, "simulated ads fill (on) or never fill (off); default: on in a window, off headless")
                         ->check(CLI::IsMember({"on", "off"}));
   auto* levelOption = app.add_option("--level", level, "start level N (1-30) directly")->check(CLI::Range(1, 30));
+  int car = 0;
+  auto* carOption = app.add_option("--car", car, "with --level: drive car C (0-2)")->check(CLI::Range(0, 2));
   app.add_flag("--help-script", helpScript, "list the script driver's commands");
   try {
     app.parse(argc, argv);
@@ -67,6 +69,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     return 0;
   }
   if (*levelOption) options.level = level;
+  if (*carOption) options.car = car;
   if (*adsOption) options.adsFill = ads == "on";
   return std::nullopt;
 }

@@ -17,6 +17,7 @@ struct Options {
   bool fps = false;
   std::optional<bool> adsFill;  // simulated ad fill; unset: off headless, on in a window
   std::optional<int> level;  // 1-based level to start directly
+  std::optional<int> car;    // car index 0-2 for a direct start
 };
 
 // Parses the command line. Returns an exit status when the program should stop

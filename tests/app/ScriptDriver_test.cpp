@@ -127,3 +127,18 @@ TEST(ScriptDriver, FpsFlagKeepsTheCounterOnEveryScene) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptDriver, DirectStartDrivesTheChosenLevelAndCar) {
+  testing_support::TempDir dir;
+  GameRun r = runGame("frames 5\nstate\nprint carsTimeline/Car2\nprint levelNbrText\n", dir.path() / "prefs.json",
+                      "--level 2 --car 2");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(R"({"scene":"Game")"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(R"("path":"carsTimeline/Car2","active":true)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(R"("text":"LEVEL 2")"), std::string::npos) << r.out;
+  EXPECT_EQ(runGame("", dir.path() / "prefs.json", "--level 31").status, 2);
+}
+
+}  // namespace
