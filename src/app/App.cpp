@@ -51,6 +51,8 @@ App::App(const Options& options) : options_(options), engine_(std::make_unique<e
   engine::Engine& e = *engine_;
   e.log().echoToStderr = options_.logLevel == "debug";
   engine::Device::detect();
+  // Headless runs (tests, automation) record the links they would open instead of starting a browser.
+  if (options_.headless) engine::Device::setURLOpener([](const std::string&) { return true; });
   std::filesystem::path prefsPath = options_.prefsPath.empty() ? engine::PrefStore::defaultPath() : std::filesystem::path(options_.prefsPath);
   e.addSystem(std::make_unique<engine::UiInput>());
   // After the input system, so ad events follow control input in the same step.

@@ -1,5 +1,7 @@
 #include "scenes/MainMenuScene.h"
 
+#include "scenes/PromotionPanel.h"
+
 #include <string>
 
 #include "audio/soundManager.h"
@@ -416,6 +418,7 @@ void buildMainMenuScene(engine::Engine& engine) {
   buildGaragePanel(canvas, menu, carLocks, garage);
   buildSettingsPanel(canvas, menu);
   buildExitPanel(canvas, menu);
+  buildPromotionPanel(canvas, *menu.VehicleSelectionPanel);
   buildLoadingPanel(canvas, menu);
 
   // The strip opens scrolled to the chosen level.

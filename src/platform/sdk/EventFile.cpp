@@ -97,6 +97,9 @@ void EventFile::write(const std::string& line) {
     size_ = 0;
   }
   if (fd_ < 0) {
+    // On a first run the data folder may not exist yet: the store makes it only when it first saves.
+    std::error_code made;
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), made);
     fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0) return failed("cannot open " + file_.string() + ": " + std::strerror(errno));
   }

@@ -75,7 +75,9 @@ TEST_F(AnalyticsFileTest, TheFileIsRotatedBeforeItPassesItsLimit) {
 }
 
 TEST_F(AnalyticsFileTest, AFailingWriteDropsTheEventAndSaysSoOnceUntilWritingWorksAgain) {
-  fs::path folder = dir_.path() / "not-yet";
+  // A plain file where the folder should be: nothing can be written under it.
+  fs::path folder = dir_.path() / "blocked";
+  std::ofstream(folder) << "not a folder";
   auto& analytics = install(folder);
   for (int i = 0; i < 3; ++i) {
     analytics.customEvent("Cars" + std::to_string(i));
@@ -87,12 +89,26 @@ TEST_F(AnalyticsFileTest, AFailingWriteDropsTheEventAndSaysSoOnceUntilWritingWor
   EXPECT_EQ(complaints, 1);
   EXPECT_EQ(analytics.events().size(), 3u) << "the game's own record keeps them";
 
+  fs::remove(folder);
   fs::create_directories(folder);
   analytics.customEvent("InternetOn");
   analytics.waitUntilWritten();
   auto lines = linesOf(folder / "events.jsonl");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]["name"], "InternetOn");
+}
+
+}  // namespace
+
+namespace {
+
+// On a first run the data folder does not exist until the store first saves.
+TEST_F(AnalyticsFileTest, TheFirstEventMakesTheDataFolder) {
+  const fs::path folder = dir_.path() / "fresh" / "stuntway";
+  auto& analytics = install(folder);
+  analytics.customEvent("InternetOn");
+  analytics.waitUntilWritten();
+  EXPECT_EQ(linesOf(folder / "events.jsonl").size(), 1u);
 }
 
 }  // namespace
