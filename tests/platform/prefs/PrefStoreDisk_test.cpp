@@ -30,6 +30,9 @@ struct WriteBlocker {
   std::function<void(const fs::path& folder)> unblock;
 };
 
+// Test listings name the blocker rather than dumping its bytes.
+void PrintTo(const WriteBlocker& blocker, std::ostream* out) { *out << blocker.name; }
+
 std::optional<std::string> makeReadOnly(const fs::path& folder) {
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
   const fs::path probe = folder / "probe";
