@@ -71,68 +71,75 @@ class SimBannerView : public BannerView, Link<BannerRecord> {
   }
 };
 
-class SimInterstitial : public InterstitialAd, Link<InterstitialRecord> {
+// A full-screen ad of the banner network: loads like the others, and shows as a
+// session that reports opening and closed even after its handle is destroyed.
+template <class Interface, class Record>
+class SimFullScreen : public Interface, protected Link<Record> {
  public:
-  SimInterstitial(std::weak_ptr<Core> core, std::shared_ptr<InterstitialRecord> record)
-      : Link(std::move(core), std::move(record)) {
-    events_ = record_->events;
+  SimFullScreen(std::weak_ptr<Core> core, std::shared_ptr<Record> record)
+      : Link<Record>(std::move(core), std::move(record)) {
+    this->events_ = this->record_->events;
   }
 
   void loadAd(const AdRequest&) override {
-    if (auto core = use("load")) startLoad(*core, *record_);
+    if (auto core = this->use("load")) startLoad(*core, *this->record_);
   }
   bool isLoaded() override {
-    auto core = use("isLoaded");
-    return core && record_->loaded;
+    auto core = this->use("isLoaded");
+    return core && this->record_->loaded;
   }
-  void show() override {
-    auto core = use("show");
-    if (!core || !record_->loaded) return;
-    if (core->takeShowFailure(core->banner, "interstitial")) return;
-    Session s;
+
+ protected:
+  // The network and a session of `kind` when the ad can show now; else null.
+  std::shared_ptr<Core> startShow(const char* kind, Session& s) {
+    auto core = this->use("show");
+    if (!core || !this->record_->loaded) return nullptr;
+    if (core->takeShowFailure(core->banner, kind)) return nullptr;
     s.network = "BannerAdSdk";
-    s.kind = "interstitial";
-    s.unitId = record_->sender.unitId;
-    s.duration = s.closableAfter = SimulatedAdNetworks::kInterstitialCloseAfter;
+    s.kind = kind;
+    s.unitId = this->record_->sender.unitId;
     // The ad on screen keeps its events even if the handle is destroyed meanwhile.
-    auto record = record_;
+    auto record = this->record_;
     Core* c = core.get();
     s.onClosed = [c, record](bool) {
       c->post(describe(record->sender, "closed"),
               [record] { record->events->onAdClosed.invoke(record->sender, AdEventArgs{}); });
     };
-    if (!core->open(std::move(s))) return;
-    record_->loaded = false;
-    core->post(describe(record->sender, "opening"),
-               [record] { record->events->onAdOpening.invoke(record->sender, AdEventArgs{}); });
+    return core;
+  }
+  void finishShow(Core& core, Session s) {
+    if (!core.open(std::move(s))) return;
+    this->record_->loaded = false;
+    auto record = this->record_;
+    core.post(describe(record->sender, "opening"),
+              [record] { record->events->onAdOpening.invoke(record->sender, AdEventArgs{}); });
+  }
+};
+
+class SimInterstitial : public SimFullScreen<InterstitialAd, InterstitialRecord> {
+ public:
+  using SimFullScreen::SimFullScreen;
+
+  void show() override {
+    Session s;
+    auto core = startShow("interstitial", s);
+    if (!core) return;
+    s.duration = s.closableAfter = SimulatedAdNetworks::kInterstitialCloseAfter;
+    finishShow(*core, std::move(s));
   }
   void destroy() override {
     if (use("destroy")) record_->destroyed = true;
   }
 };
 
-class SimRewardedVideo : public RewardBasedVideoAd, Link<RewardedRecord> {
+class SimRewardedVideo : public SimFullScreen<RewardBasedVideoAd, RewardedRecord> {
  public:
-  SimRewardedVideo(std::weak_ptr<Core> core, std::shared_ptr<RewardedRecord> record)
-      : Link(std::move(core), std::move(record)) {
-    events_ = record_->events;
-  }
+  using SimFullScreen::SimFullScreen;
 
-  void loadAd(const AdRequest&) override {
-    if (auto core = use("load")) startLoad(*core, *record_);
-  }
-  bool isLoaded() override {
-    auto core = use("isLoaded");
-    return core && record_->loaded;
-  }
   void show() override {
-    auto core = use("show");
-    if (!core || !record_->loaded) return;
-    if (core->takeShowFailure(core->banner, "rewardedVideo")) return;
     Session s;
-    s.network = "BannerAdSdk";
-    s.kind = "rewardedVideo";
-    s.unitId = record_->sender.unitId;
+    auto core = startShow("rewardedVideo", s);
+    if (!core) return;
     s.rewarded = true;
     s.duration = SimulatedAdNetworks::kRewardedLength;
     s.closableAfter = 0;  // it can be closed at once, but then pays nothing
@@ -142,14 +149,7 @@ class SimRewardedVideo : public RewardBasedVideoAd, Link<RewardedRecord> {
       c->post(describe(record->sender, "user-earned-reward"),
               [record] { record->events->onUserEarnedReward.invoke(record->sender, Reward{"Reward", 1}); });
     };
-    s.onClosed = [c, record](bool) {
-      c->post(describe(record->sender, "closed"),
-              [record] { record->events->onAdClosed.invoke(record->sender, AdEventArgs{}); });
-    };
-    if (!core->open(std::move(s))) return;
-    record_->loaded = false;
-    core->post(describe(record->sender, "opening"),
-               [record] { record->events->onAdOpening.invoke(record->sender, AdEventArgs{}); });
+    finishShow(*core, std::move(s));
   }
 };
 
