@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only when some are missing.
+# Installs the Debian packages the build needs, only when some are missing. Prints
+# one line per step; apt's own output goes to build/install-deps.log and is shown
+# only when it fails.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 packages=(
   cmake ninja-build g++ pkg-config
@@ -9,6 +12,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev libfmt-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0
+  desktop-file-utils appstream
 )
 
 missing=()
@@ -19,7 +23,6 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing missing packages: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   run=()
 elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
@@ -29,6 +32,20 @@ else
   echo "       install them with: sudo apt-get install ${missing[*]}" >&2
   exit 1
 fi
+
+mkdir -p build
+log=build/install-deps.log
+: >"$log"
+step() {
+  echo "==> $1"
+  shift
+  if ! "$@" >>"$log" 2>&1; then
+    echo "error: '$*' failed; its output:" >&2
+    tail -n 40 "$log" >&2
+    echo "(the whole log: $log)" >&2
+    exit 1
+  fi
+}
 export DEBIAN_FRONTEND=noninteractive
-"${run[@]}" apt-get update -qq
-"${run[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+step "updating the package lists" "${run[@]}" apt-get update -q
+step "installing ${missing[*]}" "${run[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,6 +1,7 @@
 #include "ads/Ad_Ids.h"
 
 #include "ads/RecordFile.h"
+#include "platform/device/AssetPaths.h"
 #include "platform/core/Statics.h"
 
 namespace game {
@@ -35,7 +36,7 @@ Ad_Ids Ad_Ids::load(const std::filesystem::path& file) {
   return ids;
 }
 
-std::filesystem::path Ad_Ids::assetPath() { return std::filesystem::path(STUNTWAY_ASSETS_DIR) / "data" / "ad_ids.json"; }
+std::filesystem::path Ad_Ids::assetPath() { return engine::assetsDirectory() / "data" / "ad_ids.json"; }
 
 std::shared_ptr<Ad_Ids> Ad_Ids::asset() {
   static engine::Static<std::shared_ptr<Ad_Ids>> loaded;

@@ -1,6 +1,7 @@
 #include "promo/UTM_Data.h"
 
 #include "ads/RecordFile.h"
+#include "platform/device/AssetPaths.h"
 #include "platform/core/Statics.h"
 
 namespace game {
@@ -30,7 +31,7 @@ UTM_Data UTM_Data::load(const std::filesystem::path& file) {
   return data;
 }
 
-std::filesystem::path UTM_Data::assetPath() { return std::filesystem::path(STUNTWAY_ASSETS_DIR) / "data" / "utm.json"; }
+std::filesystem::path UTM_Data::assetPath() { return engine::assetsDirectory() / "data" / "utm.json"; }
 
 std::shared_ptr<UTM_Data> UTM_Data::asset() {
   static engine::Static<std::shared_ptr<UTM_Data>> loaded;

@@ -18,7 +18,7 @@ class Engine;
 using RoutineId = unsigned long long;
 
 // A behaviour attached to a GameObject. The engine calls the hooks in the
-// frame order of Engine::frame(); see DESIGN.md section 4.
+// frame order of Engine::frame(); see docs/ARCHITECTURE.md.
 class Component {
  public:
   Component() = default;

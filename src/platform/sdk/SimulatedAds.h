@@ -6,9 +6,9 @@
 //
 // When things happen: every event and result callback is delivered in this
 // system's dispatchInput(), that is at the input step of the frame (step 3 of
-// DESIGN.md 4.2), after the controls' input and before any `update`. An event is
-// never delivered from inside the SDK call that caused it: whatever a call
-// raises waits for the next frame's input step. Loads, countdowns and the
+// the frame order in docs/ARCHITECTURE.md), after the controls' input and before
+// any `update`. An event is never delivered from inside the SDK call that caused
+// it: whatever a call raises waits for the next frame's input step. Loads, countdowns and the
 // viewer's actions advance at the same step, on unscaled time, so pausing the
 // game does not freeze an ad.
 //

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/device/AssetPaths.h"
+
 namespace game {
 
 using engine::Vec3;
@@ -384,7 +386,7 @@ std::string levelFileName(int levelIndex) {
 }  // namespace
 
 std::filesystem::path levelFilePath(int levelIndex) {
-  return std::filesystem::path(STUNTWAY_ASSETS_DIR) / "levels" / levelFileName(levelIndex);
+  return engine::assetsDirectory() / "levels" / levelFileName(levelIndex);
 }
 
 CourseLoad loadLevelCourse(int levelIndex) {
