@@ -1,5 +1,6 @@
 #include "ads/AdsController.h"
 
+#include "progress/StoredKeys.h"
 #include <charconv>
 #include <stdexcept>
 
@@ -21,7 +22,7 @@ bool networkReachable() {
   return engine::Device::internetReachability() != engine::NetworkReachability::NotReachable;
 }
 
-bool adsAllowed() { return !engine::prefs().hasKey(AdsController::DO_NOT_SHOW_ADS); }
+bool adsAllowed() { return !engine::prefs().hasKey(keys::doNotShowAds.name); }
 
 namespace {
 // A double as the log shows it: shortest form with a dot, no decimals when whole.
@@ -63,7 +64,7 @@ void AdsController::start() {
     _isAdmobRewardedAdAvailable = false;
     return;
   }
-  if (engine::prefs().hasKey(DO_NOT_SHOW_ADS)) {
+  if (engine::prefs().hasKey(keys::doNotShowAds.name)) {
     invoke("AdsIntializeForApi", [this] { AdsIntializeForApi(); }, 0.5);
   } else {
     invoke("Intializating", [this] { Intializating(); }, 0.5);

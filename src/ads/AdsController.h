@@ -35,7 +35,6 @@ struct MenuRewardHooks {
 
 class AdsController : public engine::Component {
  public:
-  static inline const std::string DO_NOT_SHOW_ADS = "DoNotShowAds";
   static inline engine::Static<MenuRewardHooks> menuRewards;
 
   // The registered service; failing that, an active one in the loaded scenes

@@ -20,6 +20,7 @@
 #include "platform/device/Device.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/UiInput.h"
+#include "progress/StoredKeys.h"
 #include "scenes/FpsOverlay.h"
 #include "scenes/Scenes.h"
 #include "scenes/course/RacingLine.h"
@@ -81,8 +82,8 @@ int App::run() {
   if (options_.level) {
     // A direct start: the loading scene wakes the stores, then the level replaces it.
     frame(kHeadlessFrameTime);
-    engine::prefs().setInt("selectedLevel", *options_.level - 1);
-    if (options_.car) engine::prefs().setInt("MySelectedCar", *options_.car);
+    engine::prefs().setInt(keys::selectedLevel.name, *options_.level - 1);
+    if (options_.car) engine::prefs().setInt(keys::mySelectedCar.name, *options_.car);
     engine_->loadScene("Game");
   }
   if (!options_.headless && !openWindow()) {
@@ -160,7 +161,7 @@ int App::runHeadlessDemo() {
   constexpr double kDemoLimitSeconds = 180;
   for (int i = 0; i < 3 && frame(kHeadlessFrameTime); ++i) {
   }
-  engine::prefs().setInt("selectedLevel", 0);
+  engine::prefs().setInt(keys::selectedLevel.name, 0);
   engine_->loadScene("Game");
   Autopilot::ensure(*engine_).setDriving(true);
   int lastTenth = -1;

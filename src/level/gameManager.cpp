@@ -69,7 +69,7 @@ void gameManager::awake() {
 
 void gameManager::start() {
   if (dataController::instance) selectedLevel = dataController::instance->getSelectedLevel();
-  const int car = store().getInt("MySelectedCar");
+  const int car = store().getInt(keys::mySelectedCar.name);
 
   if (selectedLevel >= 0 && selectedLevel < static_cast<int>(levels.size()) && levels[selectedLevel]) {
     levels[selectedLevel]->setActive(true);

@@ -1,5 +1,6 @@
 #include "menu/LoadingController.h"
 
+#include "progress/StoredKeys.h"
 #include <cctype>
 
 #include "menu/MenuAdCalls.h"
@@ -37,7 +38,7 @@ std::optional<int> LoadingController::apiLevel(const std::string& operatingSyste
 }
 
 void LoadingController::awake() {
-  if (apiLevel(engine::Device::operatingSystem()) == kAdsOffApiLevel) engine::prefs().setInt(DO_NOT_SHOW_ADS, 1);
+  if (apiLevel(engine::Device::operatingSystem()) == kAdsOffApiLevel) engine::prefs().setInt(keys::doNotShowAds.name, 1);
 }
 
 void LoadingController::start() { startRoutine(startGame()); }

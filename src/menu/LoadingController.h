@@ -12,7 +12,6 @@ namespace game {
 
 class LoadingController : public engine::Component {
  public:
-  static inline const char* const DO_NOT_SHOW_ADS = "DoNotShowAds";
   static constexpr double kSecondsOnScreen = 1.5;
 
   void awake() override;

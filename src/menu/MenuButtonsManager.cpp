@@ -195,7 +195,7 @@ void MenuButtonsManager::unlockedLevels() {
 
 void MenuButtonsManager::openMLevelSelectionpanel() {
   if (MyCarSelection::Instance.present()) {
-    engine::prefs().setInt(MyCarSelection::MY_SELECTED_CAR, MyCarSelection::Instance->Carvalue);
+    engine::prefs().setInt(keys::mySelectedCar.name, MyCarSelection::Instance->Carvalue);
   }
   if (levelsLockingSystem::instance.present()) levelsLockingSystem::instance->unlockLevelUI();
   play(&soundManager::forwardClick);
@@ -272,7 +272,7 @@ void MenuButtonsManager::levelUnlock() {
 
 void MenuButtonsManager::onLevelUnlockedVideo() {
   levelUnlockVideo = false;
-  engine::prefs().setInt("Level30", 1);
+  engine::prefs().setInt(keys::level30.name, 1);
   if (!storePresent()) return;
   dataController& data = *dataController::instance;
   if (data.getUnlockedLevels() > 18) {
@@ -325,10 +325,10 @@ void MenuButtonsManager::CarUnlockRewarded() {
   auto& store = engine::prefs();
   if (showroom.shown(1)) {
     engine::Debug::log("Car2");
-    store.setInt(MyCarSelection::CAR1_VIDEOS, store.getInt(MyCarSelection::CAR1_VIDEOS) + 1);
+    store.setInt(keys::car1Videos.name, store.getInt(keys::car1Videos.name) + 1);
   } else if (showroom.shown(2)) {
     engine::Debug::log("Car3");
-    store.setInt(MyCarSelection::CAR2_VIDEOS, store.getInt(MyCarSelection::CAR2_VIDEOS) + 1);
+    store.setInt(keys::car2Videos.name, store.getInt(keys::car2Videos.name) + 1);
   } else {
     return;
   }

@@ -1,5 +1,6 @@
 #include "menu/MyCarSelection.h"
 
+#include "progress/StoredKeys.h"
 #include <string>
 
 #include "menu/MenuButtonsManager.h"
@@ -15,7 +16,7 @@ void setActive(const MyCarSelection::Object& object, bool active) {
 }  // namespace
 
 void MyCarSelection::start() {
-  Carvalue = engine::prefs().getInt(MY_SELECTED_CAR);
+  Carvalue = engine::prefs().getInt(keys::mySelectedCar.name);
   if (Carvalue >= 0 && Carvalue < static_cast<int>(PlayerCars.size())) setActive(PlayerCars[Carvalue], true);
   UnlockCar();
   CarStats();
@@ -54,10 +55,10 @@ void MyCarSelection::UnlockCar() {
   if (shown(0)) {
     unlocked = true;
   } else if (shown(1)) {
-    count = engine::prefs().getInt(CAR1_VIDEOS);
+    count = engine::prefs().getInt(keys::car1Videos.name);
     unlocked = count >= kUnlockVideos;
   } else if (shown(2)) {
-    count = engine::prefs().getInt(CAR2_VIDEOS);
+    count = engine::prefs().getInt(keys::car2Videos.name);
     unlocked = count >= kUnlockVideos;
   } else {
     return;

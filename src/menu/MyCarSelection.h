@@ -17,9 +17,6 @@ class MyCarSelection : public engine::Component {
  public:
   using Object = engine::Handle<engine::GameObject>;
 
-  static inline const char* const MY_SELECTED_CAR = "MySelectedCar";
-  static inline const char* const CAR1_VIDEOS = "Car1";
-  static inline const char* const CAR2_VIDEOS = "Car2";
   static constexpr int kUnlockVideos = 5;
 
   static inline engine::StaticHandle<MyCarSelection> Instance;

@@ -44,7 +44,7 @@ void levelsLockingSystem::start() { unlockLevelUI(); }
 void levelsLockingSystem::unlockLevelUI() {
   auto& store = engine::prefs();
   const int unlocked = store.getInt(dataController::UNLOCKED_LEVELS);
-  const bool anyLevelReward = store.getInt("Level30") == 1;
+  const bool anyLevelReward = store.getInt(keys::level30.name) == 1;
   for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
     // A copy kept from an earlier menu visit holds buttons that are gone.
     if (!levels[i].present()) continue;

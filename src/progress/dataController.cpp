@@ -7,24 +7,28 @@ namespace game {
 
 using engine::prefs;
 
+namespace {
+void writeFirstRunValue(const StoredKey& key) {
+  std::visit([&](const auto& value) {
+    using T = std::decay_t<decltype(value)>;
+    if constexpr (std::is_same_v<T, int>) prefs().setInt(key.name, value);
+    else if constexpr (std::is_same_v<T, float>) prefs().setFloat(key.name, value);
+    else prefs().setString(key.name, value);
+  }, *key.firstRun);
+}
+}  // namespace
+
 void dataController::awake() {
   instance = this;
   auto& store = prefs();
   // Defaults for a first run; a stored value is never replaced, whatever it is.
-  if (!store.hasKey(SELECTED_CAR)) store.setInt(SELECTED_CAR, 0);
-  if (!store.hasKey(SELECTED_LEVEL)) store.setInt(SELECTED_LEVEL, 0);
-  if (!store.hasKey(UNLOCKED_CAR)) store.setString(UNLOCKED_CAR, "0");
-  if (!store.hasKey(UNLOCKED_LEVELS)) store.setInt(UNLOCKED_LEVELS, 0);
-  if (!store.hasKey(UNLOCKED_LEVELS_VIDEO)) store.setInt(UNLOCKED_LEVELS_VIDEO, 0);
-  if (!store.hasKey(MUSIC)) store.setFloat(MUSIC, 1.0f);
-  if (!store.hasKey(SFX)) store.setFloat(SFX, 1.0f);
-  // Only the acceleration key of each car is tested; its speed key comes with it.
-  if (!store.hasKey(ACCERELATION)) setAccerelationAndTopspeed(0.1f, 0.15f);
-  if (!store.hasKey(ACCERELATION1)) setAccerelationAndTopspeed1(0.2f, 0.25f);
-  if (!store.hasKey(ACCERELATION2)) setAccerelationAndTopspeed2(0.3f, 0.35f);
-  if (!store.hasKey(CAR_UNLOCK_VIDEO)) store.setInt(CAR_UNLOCK_VIDEO, 0);
-  if (!store.hasKey(CAR_UNLOCK_VIDEO1)) store.setInt(CAR_UNLOCK_VIDEO1, 0);
-  if (!store.hasKey(SCORE)) store.setInt(SCORE, 0);
+  for (const StoredKey* key : keys::firstRunOrder) {
+    if (store.hasKey(key->name)) continue;
+    writeFirstRunValue(*key);
+    for (const StoredKey* companion : keys::all) {
+      if (companion->writtenWith == key) writeFirstRunValue(*companion);
+    }
+  }
   gameObject().engine().dontDestroyOnLoad(gameObject());
 }
 

@@ -5,33 +5,35 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "progress/StoredKeys.h"
 
 namespace game {
 
 class dataController : public engine::Component {
  public:
-  static inline const std::string SELECTED_CAR = "selectedCar";
-  static inline const std::string SELECTED_LEVEL = "selectedLevel";
-  static inline const std::string UNLOCKED_CAR = "unlockedCars";
-  static inline const std::string UNLOCKED_LEVELS = "unlockedLevels";
-  static inline const std::string UNLOCKED_LEVELS_VIDEO = "unlocked_levels_video";
-  static inline const std::string CAR_UNLOCK_VIDEO = "car_unlock_video";
-  static inline const std::string CAR_UNLOCK_VIDEO1 = "car_unlock_video1";
-  static inline const std::string CHECKPOINT_X = "checkPointX";
-  static inline const std::string CHECKPOINT_Y = "checkPointY";
-  static inline const std::string CHECKPOINT_Z = "checkPointZ";
-  static inline const std::string ACCERELATION = "accerelation";
-  static inline const std::string SPEED = "speed";
-  static inline const std::string ACCERELATION1 = "accerelation1";
-  static inline const std::string SPEED1 = "speed1";
-  static inline const std::string ACCERELATION2 = "accerelation2";
-  static inline const std::string SPEED2 = "speed2";
-  static inline const std::string MUSIC = "music";
-  static inline const std::string SFX = "sfx";
-  static inline const std::string SCORE = "score";
-  static inline const std::string PLAYER_X = "playerX";
-  static inline const std::string PLAYER_Y = "playerY";
-  static inline const std::string PLAYER_Z = "playerZ";
+  // The key names, from the one table of stored keys.
+  static inline const std::string SELECTED_CAR = keys::selectedCar.name;
+  static inline const std::string SELECTED_LEVEL = keys::selectedLevel.name;
+  static inline const std::string UNLOCKED_CAR = keys::unlockedCars.name;
+  static inline const std::string UNLOCKED_LEVELS = keys::unlockedLevels.name;
+  static inline const std::string UNLOCKED_LEVELS_VIDEO = keys::unlockedLevelsVideo.name;
+  static inline const std::string CAR_UNLOCK_VIDEO = keys::carUnlockVideo.name;
+  static inline const std::string CAR_UNLOCK_VIDEO1 = keys::carUnlockVideo1.name;
+  static inline const std::string CHECKPOINT_X = keys::checkPointX.name;
+  static inline const std::string CHECKPOINT_Y = keys::checkPointY.name;
+  static inline const std::string CHECKPOINT_Z = keys::checkPointZ.name;
+  static inline const std::string ACCERELATION = keys::accerelation.name;
+  static inline const std::string SPEED = keys::speed.name;
+  static inline const std::string ACCERELATION1 = keys::accerelation1.name;
+  static inline const std::string SPEED1 = keys::speed1.name;
+  static inline const std::string ACCERELATION2 = keys::accerelation2.name;
+  static inline const std::string SPEED2 = keys::speed2.name;
+  static inline const std::string MUSIC = keys::music.name;
+  static inline const std::string SFX = keys::sfx.name;
+  static inline const std::string SCORE = keys::score.name;
+  static inline const std::string PLAYER_X = keys::playerX.name;
+  static inline const std::string PLAYER_Y = keys::playerY.name;
+  static inline const std::string PLAYER_Z = keys::playerZ.name;
 
   static inline engine::StaticHandle<dataController> instance;
 

@@ -7,6 +7,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/vehicle/HudController.h"
 #include "platform/vehicle/VehicleInput.h"
+#include "progress/StoredKeys.h"
 
 namespace game {
 
@@ -14,7 +15,6 @@ using engine::HudController;
 
 namespace {
 
-const std::string kDrivenCarKey = "MySelectedCar";
 
 bool drivingPedal(const HudController& control) { return control.isGas || control.isBrake; }
 
@@ -27,7 +27,7 @@ bool gasOrBrakeHeld() {
 }
 
 engine::Rigidbody* drivenCarBody(const HudController& control) {
-  const int car = engine::prefs().getInt(kDrivenCarKey);
+  const int car = engine::prefs().getInt(keys::mySelectedCar.name);
   if (car < 0 || car >= static_cast<int>(control.cars.size()) || !control.cars[car]) return nullptr;
   return control.cars[car]->getComponent<engine::Rigidbody>();
 }

@@ -156,7 +156,7 @@ TEST_F(AdPlacementTest, HideRulesWithAndWithoutNetworkAndWithAdsSwitchedOff) {
   auto& service = ready();
   for (const auto& c : cases) {
     online();
-    prefs().deleteKey(AdsController::DO_NOT_SHOW_ADS);
+    prefs().deleteKey("DoNotShowAds");
     service.Show_SmallBanner();
     service.Show_LargeBanner();
     ASSERT_EQ(networks().bannerState(service._bannerView.get()), "shown");

@@ -73,7 +73,7 @@ class AdServiceTest : public testing_support::EngineTest {
   void settle() { seconds(2.0); }
   void offline() { engine::Device::setInternetReachability(engine::NetworkReachability::NotReachable); }
   void online() { engine::Device::setInternetReachability(engine::NetworkReachability::ViaLocalArea); }
-  void switchAdsOff() { prefs().setInt(game::AdsController::DO_NOT_SHOW_ADS, 1); }
+  void switchAdsOff() { prefs().setInt("DoNotShowAds", 1); }
 
   std::vector<std::string> shownKinds() const {
     std::vector<std::string> kinds;

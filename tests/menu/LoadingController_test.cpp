@@ -50,9 +50,9 @@ TEST_F(StartUpTest, ApiLevelTwentySevenSwitchesAdsOffForGood) {
     freshGame();
     engine::Device::setOperatingSystem(c.os);
     startGame();
-    EXPECT_EQ(prefs().hasKey(LoadingController::DO_NOT_SHOW_ADS), c.adsOff);
+    EXPECT_EQ(prefs().hasKey("DoNotShowAds"), c.adsOff);
     if (c.adsOff) {
-      EXPECT_EQ(prefs().getInt(LoadingController::DO_NOT_SHOW_ADS), 1);
+      EXPECT_EQ(prefs().getInt("DoNotShowAds"), 1);
     }
     EXPECT_NEAR(secondsToMenu(), 1.5, 4.5 / 60) << "the menu follows whatever the rule found";
   }
