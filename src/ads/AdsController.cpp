@@ -157,6 +157,9 @@ void AdsController::RequestLargeBanner() {
     auto& sdk = BannerAdSdk::current();
     _largebannerView =
         sdk.createBannerView(ids().admobLargeBannerId, engine::AdSize::MediumRectangle, ids().largeBannerPosition);
+    // A network banner shows itself once loaded; the large one belongs to the overlay
+    // panels, which show it when they open, so it starts hidden.
+    _largebannerView->hide();
     _largebannerView->loadAd(sdk.buildRequest());
   } catch (const std::exception&) {
   }

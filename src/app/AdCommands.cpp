@@ -35,7 +35,8 @@ const char* adScriptHelp() {
                            skip (the same as close; the video network reports it as skipped), or
                            nothing until the player taps close (windowed default)
   ads close                the viewer presses close now (if the close button is there)
-  ads state                {"ads": {"showing", "viewer", "banners", "flags", "_y", "_z", "initialised", "loaded"}}
+  ads state                {"ads": {"showing", "viewer", "banners", "flags", "_y", "_z", "initialised", "loaded"}};
+                           "banners" holds each banner's state and the taps it took ("smallClicks", "largeClicks")
   events                   analytics events since the last 'events'
     NETWORK: banner (BannerAdSdk) or video (VideoAdSdk)
     KIND of banner: smallBanner largeBanner interstitial rewardedVideo
@@ -135,6 +136,8 @@ Json state() {
   Json banners, flags, loaded;
   banners["small"] = sim.bannerState(service ? service->_bannerView.get() : nullptr);
   banners["large"] = sim.bannerState(service ? service->_largebannerView.get() : nullptr);
+  banners["smallClicks"] = sim.bannerClicks(service ? service->_bannerView.get() : nullptr);
+  banners["largeClicks"] = sim.bannerClicks(service ? service->_largebannerView.get() : nullptr);
   ads["banners"] = banners;
   if (service) {
     flags["_isAdmobBannerAdAvailable"] = service->_isAdmobBannerAdAvailable;

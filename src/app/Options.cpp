@@ -24,6 +24,9 @@ const char* scriptHelp() {
   pref set KEY int|float|string VALUE
   pref delete KEY
   device network on|off | device os TEXT | device memory MB | device screen W H
+  device links             {"links": [{"url", "opened"}, ...]}: every link the game asked to open so far
+  device intents           {"intents": [{"action", "type", "extras"}, ...]}: every intent sent (share)
+  device link-fail on|off  every link open fails (a desktop with no browser or store)
   log                      debug-log lines since the last 'log'
   autopilot on|off         the autopilot drives the level's racing line (as a game pad would)
   teleport X Y Z           put the car there, standing still (QA)

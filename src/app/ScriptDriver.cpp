@@ -10,6 +10,7 @@
 #include "platform/device/Device.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/sdk/AndroidBridge.h"
 #include "platform/vehicle/DriveCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/ui/UiInput.h"
@@ -280,9 +281,22 @@ void ScriptDriver::registerGenericCommands() {
       throw ScriptError("pref type must be int, float or string, got '" + type + "'");
     }
   });
-  addCommand("device", [](const auto& a) {
+  addCommand("device", [this](const auto& a) {
     using engine::Device;
-    if (a.size() == 2 && a[0] == "network") {
+    if (a.size() == 1 && a[0] == "links") {
+      Json links = Json::array();
+      for (const auto& l : Device::linkOpens()) links.push_back({{"url", l.url}, {"opened", l.opened}});
+      print(Json{{"links", links}});
+    } else if (a.size() == 1 && a[0] == "intents") {
+      Json intents = Json::array();
+      for (const auto& i : engine::sentIntents()) {
+        intents.push_back({{"action", i.action}, {"type", i.type}, {"extras", i.extras}});
+      }
+      print(Json{{"intents", intents}});
+    } else if (a.size() == 2 && a[0] == "link-fail") {
+      if (a[1] != "on" && a[1] != "off") throw ScriptError("expected: device link-fail on|off");
+      Device::setLinkFailure(a[1] == "on");
+    } else if (a.size() == 2 && a[0] == "network") {
       if (a[1] != "on" && a[1] != "off") throw ScriptError("expected: device network on|off");
       Device::setInternetReachability(a[1] == "on" ? engine::NetworkReachability::ViaLocalArea
                                                    : engine::NetworkReachability::NotReachable);
@@ -297,7 +311,8 @@ void ScriptDriver::registerGenericCommands() {
       if (w <= 0 || h <= 0) throw ScriptError("screen size must be positive");
       Device::setScreenSize(w, h);
     } else {
-      throw ScriptError("expected: device network on|off, device os TEXT, device memory MB or device screen W H");
+      throw ScriptError("expected: device network on|off, device os TEXT, device memory MB, device screen W H, "
+                        "device links, device intents or device link-fail on|off");
     }
   });
   addCommand("screenshot", [this](const auto& a) {

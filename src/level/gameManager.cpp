@@ -184,6 +184,13 @@ void gameManager::skipCutScene() { enableScene(); }
 // ------------------------------------------------------------------ in-level menus
 
 void gameManager::pauseButton() {
+  pauseLevel();
+  levelAds::call(adCallBackInstance, FacadeCall::VerivodOzeda_AdmobGame);
+  levelAds::call(adCallBackInstance, FacadeCall::LargeBanner);
+  levelAds::call(adCallBackInstance, FacadeCall::HideBanner);
+}
+
+void gameManager::pauseLevel() {
   if (GameUI) GameUI->setActive(false);
   if (MobileDrag) MobileDrag->setActive(false);
   enableControls = false;
@@ -193,9 +200,6 @@ void gameManager::pauseButton() {
   }
   Time::setTimeScale(0);
   if (levelPausePanel) levelPausePanel->setActive(true);
-  levelAds::call(adCallBackInstance, FacadeCall::VerivodOzeda_AdmobGame);
-  levelAds::call(adCallBackInstance, FacadeCall::LargeBanner);
-  levelAds::call(adCallBackInstance, FacadeCall::HideBanner);
 }
 
 void gameManager::ResumeButton() {

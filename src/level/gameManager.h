@@ -82,6 +82,8 @@ class gameManager : public engine::Component {
 
   // In-level menus.
   void pauseButton();
+  // The pause itself, without the pause button's ads: for a pause the game makes on its own.
+  void pauseLevel();
   void ResumeButton();
   void homeButton();
   void RestartButton();

@@ -6,6 +6,7 @@
 #include "audio/soundManager.h"
 #include "menu/MenuAdCalls.h"
 #include "menu/MyCarSelection.h"
+#include "menu/carLockingSystem.h"
 #include "menu/carStatistics.h"
 #include "menu/levelsLockingSystem.h"
 #include "platform/core/Debug.h"
@@ -134,7 +135,11 @@ void MenuButtonsManager::closeExitpanel() { switchPanels(false, ExitPanel, false
 void MenuButtonsManager::showSettingsPanel() { switchPanels(true, SettingsPanel, true, VehicleSelectionPanel, false); }
 void MenuButtonsManager::hideSettingsPanel() { switchPanels(false, SettingsPanel, false, VehicleSelectionPanel, true); }
 void MenuButtonsManager::openGaragePanel() { switchPanels(true, GaragePanel, true, VehicleSelectionPanel, false); }
-void MenuButtonsManager::closeGaragePanel() { switchPanels(false, GaragePanel, false, VehicleSelectionPanel, true); }
+void MenuButtonsManager::closeGaragePanel() {
+  switchPanels(false, GaragePanel, false, VehicleSelectionPanel, true);
+  // The garage drew its own car's figures into the bars; the home panel shows the showroom's.
+  if (MyCarSelection::Instance.present()) MyCarSelection::Instance->CarStats();
+}
 
 // ---------------------------------------------------------------- volumes
 
@@ -289,9 +294,15 @@ void MenuButtonsManager::onLevelUnlockedVideo() {
 // ---------------------------------------------------------------- showroom rewards
 
 void MenuButtonsManager::upgradeCar() {
+  garageUpgradeCar = -1;
   carUpgradeVideo = true;
   menuAds::showRewardedVideo();
   menuAds::customEvent("UpgradeCarButton");
+}
+
+void MenuButtonsManager::upgradeGarageCar() {
+  upgradeCar();
+  if (storePresent()) garageUpgradeCar = dataController::instance->getSelectedCar();
 }
 
 void MenuButtonsManager::carsUnlock() {
@@ -301,20 +312,26 @@ void MenuButtonsManager::carsUnlock() {
 }
 
 void MenuButtonsManager::onCarUpgraded() {
-  // The showroom is part of this scene; it is not tested for.
-  int car = MyCarSelection::Instance->Carvalue;
+  // The car on show where UPGRADE was pressed: the garage's, or the showroom's
+  // (the showroom is part of this scene; it is not tested for).
+  const bool inGarage = garageUpgradeCar >= 0;
+  int car = inGarage ? static_cast<int>(garageUpgradeCar) : MyCarSelection::Instance->Carvalue;
   CarStatistics stats;
   if (storePresent() && readCarStatistics(*dataController::instance, car, stats)) {
     dataController& data = *dataController::instance;
     // Single-precision steps: nine of them take car 0 to about 1.0000001 and 1.0500001.
     writeCarStatistics(data, car, {stats.acceleration + kUpgradeStep, stats.topSpeed + kUpgradeStep});
     readCarStatistics(data, car, stats);
-    if (stats.acceleration >= 1.0f && stats.topSpeed >= 1.0f && MyCarSelection::Instance.present()) {
-      setActive(MyCarSelection::Instance->UgradeButton, false);
+    if (stats.acceleration >= 1.0f && stats.topSpeed >= 1.0f) {
+      if (!inGarage && MyCarSelection::Instance.present()) setActive(MyCarSelection::Instance->UgradeButton, false);
+      if (inGarage && carLockingSystem::instance.present()) setActive(carLockingSystem::instance->upgradeCar, false);
     }
   }
-  if (accerelation.present()) accerelation->setValue(accerelation->value() + kUpgradeStep);
-  if (topspeed.present()) topspeed->setValue(topspeed->value() + kUpgradeStep);
+  // The bars show the upgraded car unless the garage's car was paid while the home panel is up.
+  const bool barsShowCar = !inGarage || (GaragePanel.present() && GaragePanel->activeInHierarchy());
+  if (barsShowCar && accerelation.present()) accerelation->setValue(accerelation->value() + kUpgradeStep);
+  if (barsShowCar && topspeed.present()) topspeed->setValue(topspeed->value() + kUpgradeStep);
+  garageUpgradeCar = -1;
   carUpgradeVideo = false;
 }
 

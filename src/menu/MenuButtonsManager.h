@@ -50,6 +50,9 @@ class MenuButtonsManager : public engine::Component {
   static inline engine::Static<bool> levelUnlockVideo{false};
   // The garage (the second car-selection view) is a panel of its own.
   Object GaragePanel;
+  // The garage's car when the pending upgrade was asked for in the garage; -1 when
+  // it was asked for in the showroom, whose car on show then gets it.
+  static inline engine::Static<int> garageUpgradeCar{-1};
 
   void awake() override;
   void start() override;
@@ -89,6 +92,8 @@ class MenuButtonsManager : public engine::Component {
 
   // Showroom rewards.
   void upgradeCar();
+  // The garage's UPGRADE: the same video, paid on the garage's car.
+  void upgradeGarageCar();
   void carsUnlock();
   void onCarUpgraded();
   void CarUnlockRewarded();

@@ -41,6 +41,8 @@ UTM_Data& UTM_Manager::data() const {
 
 void UTM_Manager::awake() {
   if (!dropdown) return;
+  // The list opens on the game the record names, so choosing another is a change.
+  if (container) dropdown->setValue(static_cast<int>(container->_CurrentGame));
   engine::Handle<UTM_Manager> self(this);
   dropdown->onValueChanged.push_back([self](int) {
     if (self && self->dropdown) self->DropdownValueChanged(*self->dropdown);

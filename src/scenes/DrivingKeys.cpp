@@ -1,5 +1,6 @@
 #include "scenes/DrivingKeys.h"
 
+#include "level/gameManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiInput.h"
 #include "platform/vehicle/DriveCamera.h"
@@ -56,7 +57,10 @@ void DrivingKeys::onKey(const std::string& key, bool down) {
     return;
   }
   if (!down) return;
-  if (key == "FocusLost") return clickIfShown(pauseButton);
+  if (key == "FocusLost") {
+    if (level.present() && pauseButton.present() && pauseButton->activeInHierarchy()) level->pauseLevel();
+    return;
+  }
   if (isAny(key, {"Escape", "P", "PadStart"})) {
     if (pausePanel.present() && pausePanel->activeInHierarchy()) return clickIfShown(resumeButton);
     return clickIfShown(pauseButton);

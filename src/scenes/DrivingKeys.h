@@ -1,7 +1,8 @@
 #pragma once
 // Keyboard and game-controller driving: keys press the same on-screen controls a
 // finger would, so the game cannot tell them apart. Escape, P, a controller's
-// Start and a lost window focus press the pause button; C cycles the camera.
+// Start press the pause button; C cycles the camera. A lost window focus pauses
+// the level too, but without the pause button's ad: the player did not ask for it.
 #include <map>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "platform/core/Handle.h"
 
 namespace game {
+
+class gameManager;
 
 class DrivingKeys : public engine::Component {
  public:
@@ -20,6 +23,7 @@ class DrivingKeys : public engine::Component {
   engine::Handle<engine::GameObject> pauseButton;
   engine::Handle<engine::GameObject> resumeButton;
   engine::Handle<engine::GameObject> pausePanel;
+  engine::Handle<gameManager> level;
 
   void awake() override;
   void onDisable() override;

@@ -424,11 +424,14 @@ void buildPanels(Ui& ui, GameObject& canvas, gameManager& gm, Handle<gameManager
   ui.label("Title", pausePanel, {0.5f, 0.5f}, {0, 230}, {600, 80}, "PAUSED", 56);
   ui.button("ResumeButton", pausePanel, {0.5f, 0.5f}, {0, 110}, {120, 120}, "play", kButtonColor, bind(level, &gameManager::ResumeButton));
   leavingButtons(pausePanel, -10);
-  ui.image(ui.rect("MusicIcon", pausePanel, {0.5f, 0.5f}, {-220, -130}, {50, 50}), "music", Color::white());
-  auto& music = ui.slider("musicSlider", pausePanel, {0.5f, 0.5f}, {40, -130}, {400, 30});
+  // The volume rows stay right of the large banner's bottom-left corner.
+  ui.image(ui.rect("MusicIcon", pausePanel, {0.5f, 0.5f}, {-130, -130}, {50, 50}), "music", Color::white());
+  ui.label("MusicLabel", pausePanel, {0.5f, 0.5f}, {-35, -130}, {130, 44}, "MUSIC", 28);
+  auto& music = ui.slider("musicSlider", pausePanel, {0.5f, 0.5f}, {220, -130}, {340, 30});
   music.onValueChanged.push_back([set = bind(level, &gameManager::setMusic)](float) { set(); });
-  ui.image(ui.rect("SfxIcon", pausePanel, {0.5f, 0.5f}, {-220, -200}, {50, 50}), "speaker", Color::white());
-  auto& sfx = ui.slider("sfxSlider", pausePanel, {0.5f, 0.5f}, {40, -200}, {400, 30});
+  ui.image(ui.rect("SfxIcon", pausePanel, {0.5f, 0.5f}, {-130, -200}, {50, 50}), "speaker", Color::white());
+  ui.label("SfxLabel", pausePanel, {0.5f, 0.5f}, {-35, -200}, {130, 44}, "EFFECTS", 28);
+  auto& sfx = ui.slider("sfxSlider", pausePanel, {0.5f, 0.5f}, {220, -200}, {340, 30});
   sfx.onValueChanged.push_back([set = bind(level, &gameManager::setSfx)](float) { set(); });
   pausePanel.setActive(false);
   gm.levelPausePanel = &pausePanel;
@@ -446,7 +449,7 @@ void buildPanels(Ui& ui, GameObject& canvas, gameManager& gm, Handle<gameManager
 
   GameObject& loading = ui.full("LoadingScreen", canvas);
   ui.image(loading, "", Color::rgb(8, 10, 20)).cornerRadius = 0;
-  ui.label("LoadingText", loading, {0.5f, 0.5f}, {0, 0}, {600, 80}, "LOADING...", 48);
+  ui.label("LoadingText", loading, {0.5f, 0.5f}, {0, 0}, {360, 80}, "LOADING...", 48);
   loading.setActive(false);
   gm.LoadingScreen = &loading;
 }
@@ -534,6 +537,7 @@ void buildGameScene(Engine& engine, const CourseBuilder& courses) {
   keys.steerRight = findChild(canvas, "steerRight");
   keys.pauseButton = findChild(canvas, "pauseButton");
   keys.pausePanel = gm.levelPausePanel;
+  keys.level = level;
   if (gm.levelPausePanel.present()) keys.resumeButton = findChild(*gm.levelPausePanel, "ResumeButton");
 
   engine.createObject("AdCallBack").addComponent<AdCallBack>();

@@ -119,12 +119,19 @@ GameObject& buildCanvas(engine::Engine& engine) {
   return canvas;
 }
 
+// Banners are laid over the menu: the small one across the top middle (75 units
+// high), the large one in the bottom-left corner (450 by 375). Titles sit below the
+// first, and dialogs beside the second.
+constexpr float kBelowTopBanner = -82;
+constexpr float kBesideLargeBanner = 190;
+
 // A full-screen panel with the title of its screen as child 0.
 GameObject& screenPanel(GameObject& canvas, const std::string& name, const std::string& title) {
   GameObject& panel = widgets::panel(canvas, name, Layout::fill(), palette::night);
   panel.getComponent<engine::Image>()->cornerRadius = 0;
   panel.setActive(false);
-  label(panel, name + "Title", Layout::at({0.5f, 1}, {0, -30}, {700, 80}, {0.5f, 1}), title, 56, palette::accent);
+  label(panel, name + "Title", Layout::at({0.5f, 1}, {0, kBelowTopBanner}, {700, 80}, {0.5f, 1}), title, 56,
+        palette::accent);
   return panel;
 }
 
@@ -139,7 +146,7 @@ GameObject& dialog(GameObject& canvas, const std::string& name, const std::strin
   panel.getComponent<engine::Image>()->cornerRadius = 0;
   panel.addComponent<Button>();  // a touch beside the card does nothing
   panel.setActive(false);
-  card = &widgets::panel(panel, name + "Card", Layout::at({0.5f, 0.5f}, {0, 0}, size), palette::card);
+  card = &widgets::panel(panel, name + "Card", Layout::at({0.5f, 0.5f}, {kBesideLargeBanner, 0}, size), palette::card);
   card->getComponent<engine::Image>()->cornerRadius = 28;
   label(*card, name + "Title", Layout::at({0.5f, 1}, {0, -28}, {size.x - 160, 70}, {0.5f, 1}), title, 48,
         palette::accent);
@@ -152,7 +159,7 @@ Button& buildHomePanel(GameObject& canvas, MenuButtonsManager& menu, const std::
   menu.VehicleSelectionPanel = home;
   auto& showroom = home.addComponent<MyCarSelection>();
   showroom.PlayerCars = cars;
-  label(home, "GameTitle", Layout::at({0, 1}, {36, -22}, {520, 90}, {0, 1}), "STUNTWAY", 64, palette::accent,
+  label(home, "GameTitle", Layout::at({0, 1}, {36, -22}, {360, 90}, {0, 1}), "STUNTWAY", 64, palette::accent,
         engine::TextAlign::Left);
 
   Layout corner = Layout::at({1, 1}, {-28, -24}, {96, 96}, {1, 1});
@@ -208,7 +215,9 @@ Button& buildHomePanel(GameObject& canvas, MenuButtonsManager& menu, const std::
 // A level button: 0 highlight, 1 lock picture, 2 status, 3 three stars, 4 number,
 // 5 caption, 6 a layout marker whose size follows the selection.
 Button& buildLevelButton(GameObject& content, int level) {
-  Layout at = Layout::at({0, 0.5f}, {kStripPadding + kEntrySpacing * (level + 0.5f), 0}, {265.507f, 288.3709f});
+  // Centred on its place, so a card grows about its middle and `SnapTo` centres it.
+  Layout at = Layout::at({0, 0.5f}, {kStripPadding + kEntrySpacing * (level + 0.5f), 0}, {265.507f, 288.3709f},
+                         {0.5f, 0.5f});
   Button& button = widgets::button(content, "LevelButton" + std::to_string(level), at, palette::cardLight, "");
   button.gameObject().getComponent<engine::Image>()->cornerRadius = 26;
   // Only the lock painter makes a level playable.
@@ -238,7 +247,7 @@ std::vector<Handle<engine::RectTransform>> buildLevelPanel(GameObject& canvas, M
   GameObject& panel = screenPanel(canvas, "LevelSelectionPanel", "SELECT LEVEL");
   menu.LevelSelectionPanel = panel;
   // The strip is child 1 of the panel, right after the title: the controller finds its entries there.
-  GameObject& view = group(panel, "levelScrollRect", Layout{{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 16}, {-260, 400}});
+  GameObject& view = group(panel, "levelScrollRect", Layout{{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -14}, {-260, 400}});
   auto& scroll = view.addComponent<engine::ScrollRect>();
   GameObject& viewport = group(view, "Viewport", Layout::fill());
   GameObject& content =
@@ -269,10 +278,10 @@ std::vector<Handle<engine::RectTransform>> buildLevelPanel(GameObject& canvas, M
 
   onClick(backButton(panel, "closeLevelSelectionpanel"), menu, &MenuButtonsManager::closeLevelSelectionpanel);
 
-  onClick(button(panel, "Decrement", Layout::at({0, 0.5f}, {24, 16}, {96, 96}, {0, 0.5f}), palette::card, "",
+  onClick(button(panel, "Decrement", Layout::at({0, 0.5f}, {24, -14}, {96, 96}, {0, 0.5f}), palette::card, "",
                  "arrow_left"),
           menu, &MenuButtonsManager::Decrement);
-  onClick(button(panel, "Increment", Layout::at({1, 0.5f}, {-24, 16}, {96, 96}, {1, 0.5f}), palette::card, "",
+  onClick(button(panel, "Increment", Layout::at({1, 0.5f}, {-24, -14}, {96, 96}, {1, 0.5f}), palette::card, "",
                  "arrow_right"),
           menu, &MenuButtonsManager::Increment);
   onClick(button(panel, "playGame", Layout::at({0.5f, 0}, {0, 28}, {360, 112}, {0.5f, 0}), palette::go, "PLAY",
@@ -305,10 +314,10 @@ void buildGaragePanel(GameObject& canvas, MenuButtonsManager& menu, carLockingSy
   }
   locks.lockforcar = widgets::panel(panel, "lockforcar", Layout::at({0.5f, 0.5f}, {0, 60}, {170, 170}), palette::text,
                                     "lock");
-  onClick(button(panel, "prevVehicle", Layout::at({0, 0.5f}, {36, 40}, {116, 116}, {0, 0.5f}), palette::card,
+  onClick(button(panel, "prevVehicle", Layout::at({0, 0.5f}, {36, 90}, {116, 116}, {0, 0.5f}), palette::card,
                  "", "arrow_left"),
           garage, &carSelection::prevVehicle);
-  onClick(button(panel, "nextVehicle", Layout::at({1, 0.5f}, {-36, 40}, {116, 116}, {1, 0.5f}), palette::card,
+  onClick(button(panel, "nextVehicle", Layout::at({1, 0.5f}, {-36, 90}, {116, 116}, {1, 0.5f}), palette::card,
                  "", "arrow_right"),
           garage, &carSelection::nextVehicle);
 
@@ -320,7 +329,7 @@ void buildGaragePanel(GameObject& canvas, MenuButtonsManager& menu, carLockingSy
   Layout reward = Layout::at({1, 0}, {-28, 32}, {340, 120}, {1, 0});
   Button& upgrade = button(panel, "upgradeCar", reward, palette::reward, "UPGRADE", "ad", 40);
   locks.upgradeCar = upgrade.gameObject();
-  onClick(upgrade, menu, &MenuButtonsManager::upgradeCar);
+  onClick(upgrade, menu, &MenuButtonsManager::upgradeGarageCar);
   // The garage's own list decides its locks; unlocking here adds the car on show to it.
   Button& unlock = button(panel, "unlockCarButton", reward, palette::plain, "Unlock Car", "lock", 36);
   menu.unlockCarButton = unlock.gameObject();
@@ -393,8 +402,8 @@ void buildLoadingPanel(GameObject& canvas, MenuButtonsManager& menu) {
   panel.addComponent<Button>();  // nothing below reacts while the level loads
   panel.setActive(false);
   menu.LoadingPanel = panel;
-  label(panel, "LoadingTitle", Layout::at({0.5f, 0.5f}, {0, 40}, {900, 120}), "STUNTWAY", 96, palette::accent);
-  label(panel, "LoadingText", Layout::at({0.5f, 0.5f}, {0, -60}, {600, 60}), "LOADING...", 40, palette::muted);
+  label(panel, "LoadingTitle", Layout::at({0.5f, 0.5f}, {0, 100}, {900, 120}), "STUNTWAY", 96, palette::accent);
+  label(panel, "LoadingText", Layout::at({0.5f, 0.5f}, {0, -60}, {360, 60}), "LOADING...", 40, palette::muted);
 }
 }  // namespace
 

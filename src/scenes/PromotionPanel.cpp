@@ -45,12 +45,13 @@ void buildPromotionPanel(GameObject& canvas, GameObject& home) {
   auto& utm = panel.addComponent<UTM_Manager>();
   utm.container = UTM_Data::asset();
 
-  widgets::label(panel, "PromotionTitle", Layout::at({0.5f, 1}, {0, -30}, {900, 80}, {0.5f, 1}), "MORE GAMES", 56,
+  // Below the small banner across the top middle.
+  widgets::label(panel, "PromotionTitle", Layout::at({0.5f, 1}, {0, -82}, {600, 80}, {0.5f, 1}), "MORE GAMES", 56,
                  palette::accent);
   // Four columns of three: large tiles, one per game.
   for (size_t i = 0; i < kGames.size(); ++i) {
     const float x = -450 + 300 * static_cast<float>(i % 4);
-    const float y = 150 - 130 * static_cast<float>(i / 4);
+    const float y = 130 - 130 * static_cast<float>(i / 4);
     engine::Button& tile = widgets::button(panel, kGames[i].name, Layout::at({0.5f, 0.5f}, {x, y}, {270, 110}),
                                            palette::cardLight, kGames[i].name, "", 34);
     tile.onClick.push_back([u = Handle<UTM_Manager>(&utm), open = kGames[i].open] {
@@ -75,17 +76,19 @@ void buildPromotionPanel(GameObject& canvas, GameObject& home) {
   }
 
   // Which of the twelve games this build is.
-  GameObject& choice = widgets::group(panel, "CurrentGameDropdown", Layout::at({0, 1}, {40, -44}, {260, 56}, {0, 1}));
+  GameObject& choice = widgets::group(panel, "CurrentGameDropdown", Layout::at({0, 1}, {144, -44}, {240, 56}, {0, 1}));
   auto& dropdown = choice.addComponent<engine::Dropdown>();
   for (const Game& g : kGames) dropdown.options.emplace_back(g.name);
   utm.dropdown = dropdown;
 
-  show(widgets::button(panel, "closePromotionPanel", Layout::at({1, 1}, {-28, -24}, {96, 96}, {1, 1}),
-                       palette::danger, "", "exit"),
+  // Top left like every screen's back button: the home panel's quit button lies under the top-right corner.
+  show(widgets::button(panel, "closePromotionPanel", Layout::at({0, 1}, {28, -24}, {96, 96}, {0, 1}),
+                       palette::cardLight, "", "home"),
        panelHandle, false);
   panel.setActive(false);
 
-  show(widgets::button(home, "openPromotionPanel", Layout::at({1, 1}, {-376, -24}, {96, 96}, {1, 1}),
+  // Under the game's title, clear of the small banner across the top middle.
+  show(widgets::button(home, "openPromotionPanel", Layout::at({0, 1}, {36, -122}, {96, 96}, {0, 1}),
                        palette::cardLight, "", "star"),
        panelHandle, true);
 }

@@ -75,8 +75,8 @@ TEST_F(DrivingKeysTest, APedalStaysHeldWhileEitherOfItsKeysIsDown) {
   EXPECT_FALSE(held("gasPedal"));
 }
 
-TEST_F(DrivingKeysTest, PauseKeysAndLostFocusPressThePauseButtonAndAgainResumes) {
-  key("FocusLost", true);
+TEST_F(DrivingKeysTest, PauseKeysPressThePauseButtonAndAgainResumes) {
+  key("Escape", true);
   EXPECT_EQ(pauses, 1);
   keys->resumeButton->setActive(true);
   key("Escape", true);

@@ -1,8 +1,10 @@
 #pragma once
 // Events whose subscriptions are bound to the subscriber's life: once the
 // subscriber is destroyed its handler never runs. The listener list is swapped
-// whole on every change, so a handler may subscribe or unsubscribe while the
-// event is being raised.
+// whole on every change, by compare-and-swap, so a handler may subscribe or
+// unsubscribe while the event is being raised, and any thread may subscribe or
+// unsubscribe at any time; raising runs the handlers on the raising thread.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,31 +22,36 @@ class Event {
   using Handler = std::function<void(Args...)>;
 
   SubscriptionId subscribe(const Component& subscriber, Handler handler) {
-    auto next = std::make_shared<std::vector<Listener>>(*listeners_);
-    SubscriptionId id = ++lastId_;
-    next->push_back({id, subscriber.life(), std::move(handler)});
-    listeners_ = std::move(next);
+    const SubscriptionId id = ++lastId_;
+    Listener added{id, subscriber.life(), std::move(handler)};
+    replaceListeners([&](const List& now) {
+      auto next = std::make_shared<std::vector<Listener>>(now);
+      next->push_back(added);
+      return next;
+    });
     return id;
   }
   void unsubscribe(SubscriptionId id) {
-    auto next = std::make_shared<std::vector<Listener>>();
-    for (const Listener& l : *listeners_) {
-      if (l.id != id) next->push_back(l);
-    }
-    listeners_ = std::move(next);
+    replaceListeners([&](const List& now) {
+      auto next = std::make_shared<std::vector<Listener>>();
+      for (const Listener& l : now) {
+        if (l.id != id) next->push_back(l);
+      }
+      return next;
+    });
   }
   void invoke(Args... args) const {
-    auto snapshot = listeners_;
+    auto snapshot = listeners_.load();
     for (const Listener& l : *snapshot) {
       if (alive(l.owner)) l.handler(args...);
     }
   }
   void operator()(Args... args) const { invoke(args...); }
-  void clear() { listeners_ = std::make_shared<const std::vector<Listener>>(); }
+  void clear() { listeners_.store(std::make_shared<const List>()); }
   // Subscribers still alive.
   size_t size() const {
     size_t n = 0;
-    for (const Listener& l : *listeners_) n += alive(l.owner) ? 1 : 0;
+    for (const Listener& l : *listeners_.load()) n += alive(l.owner) ? 1 : 0;
     return n;
   }
 
@@ -54,8 +61,18 @@ class Event {
     WeakLife owner;
     Handler handler;
   };
-  std::shared_ptr<const std::vector<Listener>> listeners_ = std::make_shared<const std::vector<Listener>>();
-  SubscriptionId lastId_ = 0;
+  using List = std::vector<Listener>;
+
+  // Builds the next list from the current one until no other thread changed it in between.
+  template <class Change>
+  void replaceListeners(Change change) {
+    std::shared_ptr<const List> now = listeners_.load();
+    std::shared_ptr<const List> next = change(*now);
+    while (!listeners_.compare_exchange_weak(now, next)) next = change(*now);
+  }
+
+  std::atomic<std::shared_ptr<const List>> listeners_{std::make_shared<const List>()};
+  std::atomic<SubscriptionId> lastId_{0};
 };
 
 // A static event that a fresh engine empties.

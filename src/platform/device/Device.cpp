@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <thread>
 
 #include "platform/core/Engine.h"
@@ -24,7 +25,9 @@ struct DeviceState {
   std::string identifier = "com.stuntway.game";
   Resolution resolution;
   std::vector<std::string> opened;
+  std::vector<Device::LinkOpen> linkOpens;
   std::function<bool(const std::string&)> opener;
+  bool linkFailure = false;
   std::vector<JavaCall> javaCalls;
   std::string clipboard;
   bool quit = false;
@@ -46,12 +49,24 @@ DeviceState& state() {
   return s.get();
 }
 
+// xdg-open answers within moments whether it found a handler (it exits non-zero
+// when none takes the link); a browser started in its place may keep it running,
+// and then the link counts as opened and the process is reaped in the background.
+constexpr auto kOpenerAnswerTime = std::chrono::milliseconds(1500);
+
 bool launchWithoutShell(const std::string& url) {
   pid_t pid = 0;
   std::string program = "xdg-open";
   char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-  // Reap it in the background: the browser may take its time.
+  const auto deadline = std::chrono::steady_clock::now() + kOpenerAnswerTime;
+  while (std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (done < 0) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   std::thread([pid] {
     int status = 0;
     waitpid(pid, &status, 0);
@@ -95,17 +110,22 @@ Resolution Device::currentResolution() { return state().resolution; }
 void Device::setResolution(int width, int height, bool fullscreen) { state().resolution = {width, height, fullscreen}; }
 
 bool Device::openURL(const std::string& url) {
+  DeviceState& d = state();
   auto scheme = url.substr(0, url.find(':'));
   if (url.find(':') == std::string::npos || (scheme != "http" && scheme != "https" && scheme != "market")) {
     Debug::logError("refused to open '" + url + "': only http, https and market links are opened");
+    d.linkOpens.push_back({url, false});
     return false;
   }
-  state().opened.push_back(url);
-  auto& opener = state().opener;
-  return opener ? opener(url) : launchWithoutShell(url);
+  d.opened.push_back(url);
+  bool opened = !d.linkFailure && (d.opener ? d.opener(url) : launchWithoutShell(url));
+  d.linkOpens.push_back({url, opened});
+  return opened;
 }
 const std::vector<std::string>& Device::openedURLs() { return state().opened; }
+const std::vector<Device::LinkOpen>& Device::linkOpens() { return state().linkOpens; }
 void Device::setURLOpener(std::function<bool(const std::string&)> opener) { state().opener = std::move(opener); }
+void Device::setLinkFailure(bool failing) { state().linkFailure = failing; }
 
 void Device::recordJavaCall(JavaCall call) { state().javaCalls.push_back(std::move(call)); }
 const std::vector<JavaCall>& Device::javaCalls() { return state().javaCalls; }

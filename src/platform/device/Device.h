@@ -49,11 +49,21 @@ class Device {
   static void setResolution(int width, int height, bool fullscreen);
 
   // Opens a link in the system's browser or store: only http, https and market
-  // links, run without a shell. False when refused.
+  // links, handed to xdg-open without a shell. False when the link was refused,
+  // xdg-open is missing or it reported failure (no handler for a market link).
   static bool openURL(const std::string& url);
+  // Every link passed on to the opener, in order.
   static const std::vector<std::string>& openedURLs();
+  struct LinkOpen {
+    std::string url;
+    bool opened = false;
+  };
+  // Every link asked for, refused ones included, with whether it opened.
+  static const std::vector<LinkOpen>& linkOpens();
   // Replaces how links are opened (tests and headless runs record only).
   static void setURLOpener(std::function<bool(const std::string&)> opener);
+  // While set, every open fails, as on a desktop with no browser or store.
+  static void setLinkFailure(bool failing);
 
   static void recordJavaCall(JavaCall call);
   static const std::vector<JavaCall>& javaCalls();

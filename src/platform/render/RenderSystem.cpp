@@ -128,7 +128,7 @@ void RenderSystem::fillScene() {
 
 void RenderSystem::drawUi() {
   auto [w, h] = window_->sizeInPixels();
-  float scale = static_cast<float>(h) / Canvas::kReferenceHeight;
+  float scale = Canvas::pixelsPerUnit(static_cast<float>(h));
   renderer2d_->begin(w, h);
   std::vector<Canvas*> canvases = Engine::current().findObjectsOfType<Canvas>();
   std::stable_sort(canvases.begin(), canvases.end(),
@@ -247,8 +247,9 @@ void RenderSystem::drawAdOverlay(float scale, float height) {
     renderer2d_->drawTextInRect(ad.headline, {card.x, card.y + card.height * 0.45f, card.width, 40 * scale},
                                 fittedSize(ad.headline, 26 * scale, cardLine),
                                 {0.3f, 0.35f, 0.5f, 1});
-    renderer2d_->drawTextInRect(ad.status, {card.x, card.y + card.height * 0.7f, card.width, 40 * scale}, 28 * scale,
-                                {0.85f, 0.35f, 0.1f, 1});
+    gl::Rect status = toPixels(ad.statusLine);
+    if (ad.statusCloses) renderer2d_->fillRect(status, {0.85f, 0.35f, 0.1f, 0.15f}, status.height / 2);
+    renderer2d_->drawTextInRect(ad.status, status, 28 * scale, {0.85f, 0.35f, 0.1f, 1});
     if (ad.closeAvailable) {
       gl::Rect close = toPixels(ad.closeButton);
       renderer2d_->fillRect(close, {0.15f, 0.15f, 0.2f, 1}, close.height / 2);

@@ -20,8 +20,8 @@ Vec2 toCanvas(SDL_Window* window, float x, float y) {
   int w = 1, h = 1;
   SDL_GetWindowSize(window, &w, &h);
   Canvas::setAspect(static_cast<float>(w), static_cast<float>(h));
-  float scale = Canvas::kReferenceHeight / static_cast<float>(std::max(h, 1));
-  return {x * scale, Canvas::kReferenceHeight - y * scale};
+  float scale = 1 / Canvas::pixelsPerUnit(static_cast<float>(std::max(h, 1)));
+  return {x * scale, Canvas::screenRect().height - y * scale};
 }
 
 const char* padButtonName(Uint8 button) {

@@ -25,14 +25,12 @@ const std::map<std::string, std::string>& knownStatics() {
   return fields;
 }
 
-struct IntentState {
-  std::string action, type;
-  std::map<std::string, std::string> extras;
-};
+using IntentState = SentIntent;
 
 struct BridgeState {
   int nextId = 1;
   std::map<std::string, IntentState> intents;
+  std::vector<SentIntent> sent;
 };
 
 BridgeState& bridge() {
@@ -51,6 +49,7 @@ void startActivity(const std::vector<JavaArg>& args) {
   auto it = bridge().intents.find(text(args[0]));
   if (it == bridge().intents.end()) return;
   const IntentState& intent = it->second;
+  bridge().sent.push_back({intent.action, intent.type, intent.extras});
   if (intent.action != kActionSend || intent.type != "text/plain") return;
   auto shared = intent.extras.find(kExtraText);
   Device::setClipboard(shared != intent.extras.end() ? shared->second : "");
@@ -87,6 +86,8 @@ std::string AndroidJavaClass::getStatic(const std::string& field) const {
   auto it = knownStatics().find(className_ + "." + field);
   return it != knownStatics().end() ? it->second : "";
 }
+
+const std::vector<SentIntent>& sentIntents() { return bridge().sent; }
 
 AndroidJavaObject currentActivity() {
   Device::recordJavaCall({"static", "activity", "currentActivity", {}});

@@ -4,6 +4,7 @@
 // the game relies on does what a phone's share sheet would: an ACTION_SEND intent
 // of type "text/plain" handed to the activity's startActivity puts its text on
 // the clipboard and shows a short "Link copied" notice.
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -44,5 +45,13 @@ class AndroidJavaClass {
 
 // The engine's current Android activity.
 AndroidJavaObject currentActivity();
+
+// An intent handed to the activity's startActivity, as it stood then.
+struct SentIntent {
+  std::string action, type;
+  std::map<std::string, std::string> extras;
+};
+// Every intent sent so far in this engine's run, oldest first.
+const std::vector<SentIntent>& sentIntents();
 
 }  // namespace engine

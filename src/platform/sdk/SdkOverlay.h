@@ -41,6 +41,8 @@ struct SdkOverlay {
     Rect screen;         // the whole canvas: the ad takes all input
     Rect card;
     Rect closeButton;
+    Rect statusLine;           // where the status line is drawn
+    bool statusCloses = false;  // it reads "Close" or "Skip" and works as the close button
   };
 
   struct Notice {
@@ -60,8 +62,12 @@ struct SdkOverlay {
   // or the back key. True when the overlay used it.
   bool tap(Vec2 at) const { return tapHandler ? tapHandler(at) : false; }
   bool back() const { return backHandler ? backHandler() : false; }
+  // A touch on a banner belongs to the banner, never to the control drawn under
+  // it. True when a banner on screen took it.
+  bool tapBanner(Vec2 at) const { return bannerTapHandler ? bannerTapHandler(at) : false; }
   std::function<bool(Vec2)> tapHandler;
   std::function<bool()> backHandler;
+  std::function<bool(Vec2)> bannerTapHandler;
 
   // The current engine's overlay.
   static SdkOverlay& current();

@@ -56,8 +56,16 @@ SimulatedAdNetworks::SimulatedAdNetworks(Engine& engine, SimulatedAdsConfig conf
   overlay.tapHandler = [core = core_.get()](Vec2 at) {
     const auto& up = SdkOverlay::current().fullScreen;
     if (!up) return false;
-    if (up->closeButton.contains(at)) core->closeNow();
+    if (up->closeButton.contains(at) || (up->statusCloses && up->statusLine.contains(at))) core->closeNow();
     return true;  // the ad takes every tap while it is up
+  };
+  overlay.bannerTapHandler = [core = core_.get()](Vec2 at) {
+    const auto& up = SdkOverlay::current().banners;
+    // The newest banner is drawn on top.
+    for (auto b = up.rbegin(); b != up.rend(); ++b) {
+      if (b->rect.contains(at)) return core->bannerNetwork->recordClick(b->unitId, b->size);
+    }
+    return false;
   };
   overlay.backHandler = [core = core_.get()] {
     if (!core->sessionUp()) return false;
@@ -72,6 +80,7 @@ SimulatedAdNetworks::~SimulatedAdNetworks() {
   SdkOverlay& overlay = SdkOverlay::current();
   overlay.tapHandler = nullptr;
   overlay.backHandler = nullptr;
+  overlay.bannerTapHandler = nullptr;
   overlay.banners.clear();
   overlay.fullScreen.reset();
 }
@@ -138,6 +147,10 @@ std::string SimulatedAdNetworks::gameId() const { return core_->videoNetwork->ga
 std::optional<std::string> SimulatedAdNetworks::showing() const {
   if (!core_->session()) return std::nullopt;
   return core_->session()->kind;
+}
+
+int SimulatedAdNetworks::bannerClicks(const BannerView* banner) const {
+  return banner ? core_->bannerNetwork->bannerClicks(banner) : 0;
 }
 
 std::string SimulatedAdNetworks::bannerState(const BannerView* banner) const {

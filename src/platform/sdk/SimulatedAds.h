@@ -92,6 +92,7 @@ class SimulatedAdNetworks : public EngineSystem {
   std::string gameId() const;
   std::optional<std::string> showing() const;
   std::string bannerState(const BannerView* banner) const;  // "shown", "hidden" or "none"
+  int bannerClicks(const BannerView* banner) const;         // taps the banner took
   bool loadedNow(const InterstitialAd* ad) const;
   bool loadedNow(const RewardBasedVideoAd* ad) const;
   bool placementReady(const std::string& placementId) const;

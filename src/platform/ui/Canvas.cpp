@@ -5,7 +5,14 @@
 namespace engine {
 
 void Canvas::setAspect(float windowWidth, float windowHeight) {
-  if (windowWidth > 0 && windowHeight > 0) width_ = kReferenceHeight * windowWidth / windowHeight;
+  if (windowWidth <= 0 || windowHeight <= 0) return;
+  if (windowWidth * kReferenceHeight >= windowHeight * kReferenceWidth) {
+    width_ = kReferenceHeight * windowWidth / windowHeight;
+    height_ = kReferenceHeight;
+  } else {
+    width_ = kReferenceWidth;
+    height_ = kReferenceWidth * windowHeight / windowWidth;
+  }
 }
 
 void Canvas::forceUpdateCanvases() {

@@ -9,6 +9,8 @@
 namespace engine {
 
 namespace {
+constexpr double kReleaseWindow = 0.1;  // seconds of finger movement that make a flick's speed
+
 RectTransform* viewOf(const ScrollRect& s) { return s.gameObject().getComponent<RectTransform>(); }
 }  // namespace
 
@@ -45,7 +47,8 @@ float ScrollRect::overshoot() const {
 void ScrollRect::beginDrag() {
   dragging_ = true;
   velocity_ = 0;
-  dragTravel_ = 0;
+  dragStartedAt_ = Time::realtimeSinceStartup();
+  recentMoves_.clear();
 }
 
 void ScrollRect::drag(float deltaX) {
@@ -53,25 +56,27 @@ void ScrollRect::drag(float deltaX) {
   // Past an end the content follows the finger less and less.
   float resistance = overshoot() != 0 ? 0.5f : 1.0f;
   content->anchoredPosition.x += deltaX * resistance;
-  dragTravel_ += deltaX;
+  const double now = Time::realtimeSinceStartup();
+  recentMoves_.emplace_back(now, deltaX);
+  while (recentMoves_.front().first < now - kReleaseWindow) recentMoves_.pop_front();
 }
 
 void ScrollRect::endDrag() {
   dragging_ = false;
-  float dt = Time::unscaledDeltaTime();
-  velocity_ = dt > 0 ? dragTravel_ / dt : 0;
-  dragTravel_ = 0;
+  const double now = Time::realtimeSinceStartup();
+  float travel = 0;
+  for (const auto& [at, dx] : recentMoves_) {
+    if (at >= now - kReleaseWindow) travel += dx;
+  }
+  recentMoves_.clear();
+  // A short drag counts over its own length; a release in its first frame over that frame.
+  double span = std::min(kReleaseWindow, now - dragStartedAt_);
+  if (span <= 0) span = Time::unscaledDeltaTime();
+  velocity_ = span > 0 ? static_cast<float>(travel / span) : 0;
 }
 
 void ScrollRect::lateUpdate() {
-  if (!content.present() || dragging_) {
-    if (dragging_) {
-      float dt = Time::unscaledDeltaTime();
-      if (dt > 0) velocity_ = dragTravel_ / dt;
-      dragTravel_ = 0;
-    }
-    return;
-  }
+  if (!content.present() || dragging_) return;
   float dt = Time::unscaledDeltaTime();
   float off = overshoot();
   if (off != 0) {

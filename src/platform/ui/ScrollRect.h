@@ -1,4 +1,7 @@
 #pragma once
+#include <deque>
+#include <utility>
+
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/ui/RectTransform.h"
@@ -34,7 +37,10 @@ class ScrollRect : public Component {
 
   float velocity_ = 0;
   bool dragging_ = false;
-  float dragTravel_ = 0;
+  double dragStartedAt_ = 0;
+  // The finger's recent moves (real time, distance): the release speed is their
+  // average over the last moment, whichever frame the release itself lands in.
+  std::deque<std::pair<double, float>> recentMoves_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/core/Engine.h"
+#include "platform/sdk/SdkOverlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
@@ -20,6 +21,18 @@ ScrollRect* scrollViewAbove(GameObject& object) {
     if (auto* s = t->gameObject().getComponent<ScrollRect>(); s && s->isActiveAndEnabled()) return s;
   }
   return nullptr;
+}
+
+// Where a control takes a touch: its rectangle, and for a player's slider also the
+// round knob, which stands out half its width past either end of the track.
+Rect touchArea(const RectTransform& r) {
+  Rect area = r.rect();
+  auto* s = r.gameObject().getComponent<Slider>();
+  if (s && s->interactable) {
+    area.x -= area.height / 2;
+    area.width += area.height;
+  }
+  return area;
 }
 }  // namespace
 
@@ -110,7 +123,7 @@ GameObject* UiInput::hitTest(Vec2 at) const {
   // Later widgets draw over earlier ones, so the last match is on top.
   for (Component* c : Engine::current().components()) {
     auto* r = dynamic_cast<RectTransform*>(c);
-    if (!r || !r->gameObject().activeInHierarchy() || !r->rect().contains(at)) continue;
+    if (!r || !r->gameObject().activeInHierarchy() || !touchArea(*r).contains(at)) continue;
     GameObject& o = r->gameObject();
     if (o.getComponent<Button>() || o.getComponent<Slider>() || o.getComponent<Dropdown>() ||
         o.getComponent<ScrollRect>()) {
@@ -142,6 +155,11 @@ void UiInput::pointerDown(const Event& e) {
         return;
       }
     }
+  }
+  // A banner over the menu takes the touch for itself; nothing under it is pressed.
+  if (SdkOverlay::current().tapBanner(e.at)) {
+    pointers_.push_back({e.pointer, {}, e.at, e.at, false});
+    return;
   }
   GameObject* target = hitTest(e.at);
   pointers_.push_back({e.pointer, target, e.at, e.at, false});

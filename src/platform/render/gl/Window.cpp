@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include "platform/render/gl/WindowPlacement.h"
+
 namespace engine::gl {
 
 namespace {
@@ -40,12 +42,24 @@ Window::Window(const Options& options) {
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                             SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  SDL_Rect usable{0, 0, options.width, options.height};
+  const bool knowsScreen = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  ScreenArea place = placeWindow(options.width, options.height, {usable.x, usable.y, usable.w, usable.h}, {});
+  window_ = SDL_CreateWindow(options.title.c_str(), knowsScreen ? place.x : SDL_WINDOWPOS_CENTERED,
+                             knowsScreen ? place.y : SDL_WINDOWPOS_CENTERED, place.width, place.height, flags);
   if (!window_) {
     std::string reason = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("cannot open a window: " + reason);
+  }
+  // The frame is known only once the window manager has framed the window: fit again with it.
+  FrameBorders frame;
+  SDL_PumpEvents();
+  if (knowsScreen && !options.fullscreen &&
+      SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0) {
+    place = placeWindow(options.width, options.height, {usable.x, usable.y, usable.w, usable.h}, frame);
+    SDL_SetWindowSize(window_, place.width, place.height);
+    SDL_SetWindowPosition(window_, place.x, place.y);
   }
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {

@@ -156,6 +156,10 @@ void Core::refreshOverlay() {
   constexpr float kClose = 64, kMargin = 16;
   f.closeButton = {canvas.x + canvas.width - kClose - kMargin, canvas.y + canvas.height - kClose - kMargin, kClose,
                    kClose};
+  constexpr float kStatusWidth = 320, kStatusHeight = 48;
+  f.statusLine = {f.card.x + (f.card.width - kStatusWidth) / 2, f.card.y + f.card.height * 0.3f - kStatusHeight,
+                  kStatusWidth, kStatusHeight};
+  f.statusCloses = f.closeAvailable && (f.status == "Close" || f.status == "Skip");
   overlay.fullScreen = std::move(f);
 }
 

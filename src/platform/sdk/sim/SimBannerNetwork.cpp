@@ -243,6 +243,22 @@ std::vector<SdkOverlay::Banner> BannerNetwork::onScreen() const {
   return up;
 }
 
+bool BannerNetwork::recordClick(const std::string& unitId, AdSize size) {
+  for (auto& b : banners) {
+    if (b->destroyed || !b->loaded || !b->visible || b->sender.unitId != unitId || b->size != size) continue;
+    ++b->clicks;
+    return true;
+  }
+  return false;
+}
+
+int BannerNetwork::bannerClicks(const BannerView* handle) const {
+  for (const auto& b : banners) {
+    if (b->handle == handle && !b->destroyed) return b->clicks;
+  }
+  return 0;
+}
+
 std::string BannerNetwork::bannerState(const BannerView* handle) const {
   for (const auto& b : banners) {
     if (b->handle == handle && !b->destroyed) return b->loaded && b->visible ? "shown" : "hidden";

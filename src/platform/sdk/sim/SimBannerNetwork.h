@@ -21,6 +21,7 @@ struct BannerRecord {
   bool destroyed = false;
   std::optional<double> loadDue;
   std::string advertiser, headline;
+  int clicks = 0;  // taps on it while it was on screen
 };
 
 // An interstitial or a rewarded video: loads, then goes full screen once.
@@ -49,8 +50,11 @@ class BannerNetwork : public BannerAdSdk {
   // Loads whose delay has run out.
   void advance();
   std::vector<SdkOverlay::Banner> onScreen() const;
+  // A tap on the banner of that unit and size on screen: counted as its click; it opens nothing.
+  bool recordClick(const std::string& unitId, AdSize size);
   // For tools: never raise, never count as SDK calls.
   std::string bannerState(const BannerView* handle) const;
+  int bannerClicks(const BannerView* handle) const;
   bool loadedNow(const void* handle) const;
 
   std::vector<std::shared_ptr<BannerRecord>> banners;
