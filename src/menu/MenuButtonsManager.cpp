@@ -327,10 +327,9 @@ void MenuButtonsManager::onCarUpgraded() {
       if (inGarage && carLockingSystem::instance.present()) setActive(carLockingSystem::instance->upgradeCar, false);
     }
   }
-  // The bars show the upgraded car unless the garage's car was paid while the home panel is up.
-  const bool barsShowCar = !inGarage || (GaragePanel.present() && GaragePanel->activeInHierarchy());
-  if (barsShowCar && accerelation.present()) accerelation->setValue(accerelation->value() + kUpgradeStep);
-  if (barsShowCar && topspeed.present()) topspeed->setValue(topspeed->value() + kUpgradeStep);
+  // The bars belong to the home panel and show the showroom's car; closing the garage refreshes them.
+  if (!inGarage && accerelation.present()) accerelation->setValue(accerelation->value() + kUpgradeStep);
+  if (!inGarage && topspeed.present()) topspeed->setValue(topspeed->value() + kUpgradeStep);
   garageUpgradeCar = -1;
   carUpgradeVideo = false;
 }

@@ -127,4 +127,32 @@ TEST_F(AdCommandsTest, ABadAdsLineStopsTheRunNamingTheLine) {
   }
 }
 
+// The promotion panel's links as a headless run sees them: opened, failed and fallen back.
+TEST_F(AdCommandsTest, DeviceCommandsShowLinksAndIntentsAndMakeEveryOpenFail) {
+  auto answers = run(
+      "scene MainMenu\nclick openPromotionPanel\nclick RateUs\ndevice links\n"
+      "device link-fail on\nclick RateUs\nclick Alder\ndevice links\ndevice link-fail off\n"
+      "click Share\ndevice intents\nevents\n");
+  ASSERT_EQ(answers.size(), 4u);
+  ASSERT_EQ(answers[0]["links"].size(), 1u);
+  EXPECT_EQ(answers[0]["links"][0]["opened"], true);
+  const auto& links = answers[1]["links"];
+  ASSERT_EQ(links.size(), 5u) << links.dump();
+  EXPECT_EQ(links[1]["url"], answers[0]["links"][0]["url"]);
+  EXPECT_EQ(links[2]["url"], "market://details?id=com.stuntway.game") << "rate falls back to the store page";
+  EXPECT_NE(links[4]["url"].get<std::string>().find("market://details?id="), std::string::npos)
+      << "a promotion falls back to the game's store link";
+  for (size_t i = 1; i < links.size(); ++i) EXPECT_EQ(links[i]["opened"], false) << i;
+
+  ASSERT_EQ(answers[2]["intents"].size(), 1u);
+  EXPECT_EQ(answers[2]["intents"][0]["action"], "android.intent.action.SEND");
+  EXPECT_EQ(answers[2]["intents"][0]["type"], "text/plain");
+  bool promotionEvent = false;
+  for (const auto& e : answers[3]["events"]) promotionEvent |= e["name"] == "PromotionPanel_AlderUTM";
+  EXPECT_TRUE(promotionEvent);
+
+  run("device link-fail maybe\n", 2);
+  EXPECT_NE(err.str().find("expected: device link-fail on|off"), std::string::npos);
+}
+
 }  // namespace

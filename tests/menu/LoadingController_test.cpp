@@ -1,4 +1,7 @@
 // The loading scene's start-up: the ads-off rule and the way to the menu.
+#include <algorithm>
+
+#include "level/LevelFixture.h"
 #include "menu/LoadingController.h"
 #include "menu/MenuFixture.h"
 #include "platform/device/Device.h"
@@ -65,6 +68,20 @@ TEST_F(StartUpTest, AnOfflineStartStillReachesTheMenu) {
   double at = secondsToMenu();
   EXPECT_GE(at, 1.5);
   EXPECT_LE(at, 1.5 + 4.0 / 60);
+}
+
+TEST_F(StartUpTest, InternetOnIsSentOnlyWhenTheDeviceIsOnline) {
+  for (bool online : {true, false}) {
+    SCOPED_TRACE(online ? "online" : "offline");
+    freshGame();
+    level_testing::RecordingAnalytics analytics;
+    engine::Device::setInternetReachability(online ? engine::NetworkReachability::ViaCarrier
+                                                   : engine::NetworkReachability::NotReachable);
+    startGame();
+    secondsToMenu();
+    const auto& sent = analytics.events;
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "custom:InternetOn"), online ? 1 : 0);
+  }
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include "ads/AdCallBack.h"
 #include "ads/AdsController.h"
 #include "menu/MenuFixture.h"
+#include "platform/device/Device.h"
+#include "platform/sdk/SdkOverlay.h"
 #include "platform/sdk/SimulatedAds.h"
+#include "platform/ui/Canvas.h"
 
 namespace {
 
@@ -97,6 +100,61 @@ TEST_F(MenuAdsTest, AClosedVideoPaysNothingUntilTheNextWatchedOnePaysBoth) {
   EXPECT_FLOAT_EQ(prefs().getFloat("accerelation"), 0.2f);
   EXPECT_EQ(data().getUnlockedLevelsVideo(), 1);
   EXPECT_EQ(text("unlockLevelVideoText"), "1/19");
+}
+
+TEST_F(MenuAdsTest, TheLargeBannerIsNeverUpOverTheHomePanel) {
+  // The ads are asked for as the menu starts, so the banners load while it runs.
+  freshGame();
+  networks_ = &engine().addSystem(std::make_unique<engine::SimulatedAdNetworks>(
+      engine(), engine::SimulatedAdsConfig{true, engine::AdViewer::Watch, 0.2}));
+  service_ = &object("AdsController").addComponent<game::AdsController>();
+  service_->adIds = std::make_shared<game::Ad_Ids>(testIds());
+  openMenu();
+  for (int frame = 0; frame < 120; ++frame) {
+    frames(1);
+    ASSERT_NE(large(), "shown") << "frame " << frame;
+  }
+  EXPECT_EQ(small(), "shown");
+}
+
+TEST_F(MenuAdsTest, OpeningTheLevelsBringsTheMenuInterstitialAndPlayTheGameplayOneAndTheLargeBanner) {
+  openMenu();
+  seconds(1);
+  networks_->setViewer(engine::AdViewer::Close);
+  size_t before = networks_->shown().size();
+  click("SelectButton");
+  ASSERT_EQ(networks_->shown().size(), before + 1);
+  EXPECT_EQ(networks_->shown().back().unitId, "unit-main");
+  EXPECT_EQ(small(), "shown") << "the home panel's banner stays";
+  EXPECT_EQ(large(), "hidden");
+  seconds(4);  // closed, and a fresh one loaded
+
+  click("playGame");
+  ASSERT_EQ(networks_->shown().size(), before + 2);
+  EXPECT_EQ(networks_->shown().back().unitId, "unit-game");
+  EXPECT_EQ(small(), "hidden");
+  EXPECT_EQ(large(), "shown");
+}
+
+TEST_F(MenuAdsTest, ATapOnABannerIsTheBannersAndPressesNothingUnderIt) {
+  openMenu();
+  seconds(1);
+  ASSERT_EQ(small(), "shown");
+  // The PLAY button stretched under the banner, as a layout mistake would put it.
+  get<engine::RectTransform>("SelectButton").sizeDelta = {4000, 4000};
+  const auto& up = engine::SdkOverlay::current().banners;
+  ASSERT_EQ(up.size(), 1u);
+  auto tap = [&](engine::Vec2 at) {
+    input().queuePointerDown(1, at);
+    input().queuePointerUp(1, at);
+    frames(1);
+  };
+  tap(up[0].rect.center());
+  EXPECT_FALSE(shown("LevelSelectionPanel"));
+  EXPECT_EQ(networks_->bannerClicks(service_->_bannerView.get()), 1);
+  EXPECT_TRUE(engine::Device::openedURLs().empty()) << "a banner's tap opens nothing";
+  tap({up[0].rect.center().x, up[0].rect.y + up[0].rect.height + 20});
+  EXPECT_TRUE(shown("LevelSelectionPanel")) << "beside the banner the button takes it";
 }
 
 }  // namespace

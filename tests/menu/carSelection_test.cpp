@@ -72,4 +72,28 @@ TEST_F(GarageTest, UnlockAllCarsAppendsTheSelectedCar) {
   EXPECT_TRUE(get<engine::Button>("selectBtn").interactable);
 }
 
+TEST_F(GarageTest, ItsUpgradePaysTheGaragesCarAndClosingItBringsBackTheShowroomsFigures) {
+  prefs().setString("unlockedCars", "0,2");
+  prefs().setInt("selectedCar", 0);
+  prefs().setInt("MySelectedCar", 0);
+  openMenu();
+  click("openGaragePanel");
+  click("prevVehicle");  // the garage's car 2; its figures go into the bars
+  EXPECT_FLOAT_EQ(value("accerelation"), 0.3f);
+  click("upgradeCar");
+  completeRewardedVideo();
+  EXPECT_FLOAT_EQ(data().getAccerelation2(), 0.4f);
+  EXPECT_FLOAT_EQ(data().getSpeed2(), 0.45f);
+  EXPECT_FLOAT_EQ(data().getAccerelation(), 0.1f) << "the showroom's car 0 is not the one on show here";
+
+  click("closeGaragePanel");
+  EXPECT_FLOAT_EQ(value("accerelation"), 0.1f);
+  EXPECT_FLOAT_EQ(value("topspeed"), 0.15f);
+  click("UgradeButton");
+  completeRewardedVideo();
+  EXPECT_FLOAT_EQ(data().getAccerelation(), 0.2f) << "the showroom's own upgrade pays its car";
+  EXPECT_FLOAT_EQ(value("accerelation"), 0.2f);
+  EXPECT_FLOAT_EQ(data().getAccerelation2(), 0.4f);
+}
+
 }  // namespace

@@ -160,4 +160,48 @@ TEST_F(StripTest, MovingTheStripTicksAsEntriesPass) {
   EXPECT_GT(plays("sliderSound"), ticks);
 }
 
+TEST_F(StripTest, TheChosenCardIsCentredAndTheStripHasEqualMarginsAtBothEnds) {
+  prefs().setInt("unlockedLevels", 29);
+  prefs().setInt("Level30", 1);
+  openMenu();
+  click("SelectButton");
+  const engine::Rect view = get<engine::RectTransform>("levelScrollRect").rect();
+  for (int level : {12, 3}) {
+    click("LevelButton" + std::to_string(level));
+    engine::Rect card = entry(level).rect();
+    EXPECT_NEAR(card.center().x, view.center().x, 0.5f) << "level " << level + 1;
+  }
+  const engine::Rect content = get<engine::RectTransform>("Content").rect();
+  const engine::Rect first = entry(0).rect(), last = entry(29).rect();
+  EXPECT_NEAR(first.x - content.x, content.x + content.width - (last.x + last.width), 0.5f);
+
+  click("LevelButton29");
+  frames(30);  // past the end: the strip springs back
+  const engine::Rect card = entry(29).rect();
+  EXPECT_GE(card.x, view.x);
+  EXPECT_LE(card.x + card.width, view.x + view.width) << "level 30 is seen whole";
+}
+
+TEST_F(StripTest, AFlickCoastsWhenItsReleaseComesAFrameAfterTheLastMove) {
+  openMenu();
+  click("SelectButton");
+  frames(30);  // level 1 cannot be centred: the strip springs back to its start
+  const engine::Rect view = get<engine::RectTransform>("levelScrollRect").rect();
+  engine::Vec2 at{view.center().x + 300, view.center().y};
+  input().queuePointerDown(1, at);
+  frames(1);
+  for (int step = 0; step < 5; ++step) {
+    at.x -= 40;
+    input().queuePointerMove(1, at);
+    frames(1);
+  }
+  frames(1);  // the finger lifts one frame later, without moving again
+  input().queuePointerUp(1, at);
+  frames(1);
+  EXPECT_LT(strip().velocity(), -1000) << "about 200 units in 0.1 s";
+  const float released = strip().horizontalNormalizedPosition();
+  frames(20);
+  EXPECT_GT(strip().horizontalNormalizedPosition(), released + 0.01f);
+}
+
 }  // namespace

@@ -137,6 +137,13 @@ TEST_F(PromoPanelTest, WithoutTheAnalyticsManagerAPressStillOpensItsLink) {
   EXPECT_TRUE(eventNames().empty());
 }
 
+TEST_F(PromoPanelTest, TheDropdownOpensOnTheRecordsGameAndChoosingAnotherChangesIt) {
+  auto& promo = panel(true);
+  EXPECT_EQ(promo.dropdown->value(), static_cast<int>(CurrentGame::Cobalt));
+  promo.dropdown->setValue(0);
+  EXPECT_EQ(record->_CurrentGame, CurrentGame::Alder) << "the first entry is a change too";
+}
+
 TEST_F(PromoPanelTest, TheDropdownChoosesWhichGameThisBuildIsForEveryLaterPress) {
   auto& promo = panel(true);
   promo.dropdown->setValue(3);

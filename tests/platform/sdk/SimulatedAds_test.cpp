@@ -204,6 +204,26 @@ TEST_F(SimulatedAdsTest, ThePlayerClosesTheOverlayWithItsCloseButtonOnceItIsTher
   EXPECT_EQ(listener.heard, (std::vector<std::string>{"opening", "closed"}));
 }
 
+TEST_F(SimulatedAdsTest, TheOrangeCloseOrSkipLineClosesTheAdLikeItsCloseButton) {
+  // What a reward button shows when no rewarded video is in: the rewarded interstitial.
+  ads.setViewer(AdViewer::Player);
+  auto ad = loadedInterstitial();
+  ad->show();
+  frames(1);
+  const SdkOverlay& overlay = SdkOverlay::current();
+  ASSERT_TRUE(overlay.fullScreen);
+  const engine::Vec2 line = overlay.fullScreen->statusLine.center();
+  overlay.tap(line);
+  frames(1);
+  ASSERT_TRUE(overlay.fullScreen) << "while it counts down, the line is only a countdown";
+  seconds(2.1);
+  ASSERT_TRUE(overlay.fullScreen->statusCloses) << overlay.fullScreen->status;
+  overlay.tap(line);
+  EXPECT_FALSE(overlay.fullScreen);
+  frames(1);
+  EXPECT_EQ(listener.heard, (std::vector<std::string>{"opening", "closed"}));
+}
+
 TEST_F(SimulatedAdsTest, BannersAppearOnceLoadedAtTheirPositionsUntilHiddenOrDestroyed) {
   auto small = ads.bannerNetwork().createBannerView("unit-s", engine::AdSize::Banner, engine::AdPosition::Top);
   auto large = ads.bannerNetwork().createBannerView("unit-l", engine::AdSize::MediumRectangle,
