@@ -145,6 +145,8 @@ void AdsController::RequestBanner() {
   try {
     auto& sdk = BannerAdSdk::current();
     _bannerView = sdk.createBannerView(ids().admobBannerId, engine::AdSize::Banner, ids().bannerPosition);
+    // A network banner shows itself once loaded; ours show only where a scene asks for them.
+    _bannerView->hide();
     _bannerView->loadAd(sdk.buildRequest());
   } catch (const std::exception&) {
   }
@@ -157,8 +159,7 @@ void AdsController::RequestLargeBanner() {
     auto& sdk = BannerAdSdk::current();
     _largebannerView =
         sdk.createBannerView(ids().admobLargeBannerId, engine::AdSize::MediumRectangle, ids().largeBannerPosition);
-    // A network banner shows itself once loaded; the large one belongs to the overlay
-    // panels, which show it when they open, so it starts hidden.
+    // Hidden like the small one: the overlay panels show it when they open.
     _largebannerView->hide();
     _largebannerView->loadAd(sdk.buildRequest());
   } catch (const std::exception&) {

@@ -68,14 +68,18 @@ TEST_F(AdCommandsTest, WithFillOnEveryKindLoadsAndShownAdsAreSeenInTheState) {
       "ads fill banner largeBanner off\n"
       "seconds 2\n"
       "ads state\n");
+  EXPECT_EQ(answers[0]["ads"]["banners"]["small"], "hidden") << "loaded, and waiting for a scene to show it";
+  auto* service = game::AdsController::Instance();
+  service->Show_SmallBanner();
+  service->Show_LargeBanner();
+  answers = run("frames 1\nads state\n");
   const auto& ads = answers[0]["ads"];
   EXPECT_EQ(ads["banners"]["small"], "shown");
-  EXPECT_EQ(ads["banners"]["large"], "hidden");
+  EXPECT_EQ(ads["banners"]["large"], "hidden") << "it never filled";
   EXPECT_EQ(ads["loaded"]["rewardedVideo"], true);
   EXPECT_EQ(ads["loaded"]["Rewarded_Android"], true);
   EXPECT_EQ(ads["_y"], 0);
 
-  auto* service = game::AdsController::Instance();
   service->Unity_InterstitialGame_Ad();
   answers = run("ads state\nseconds 6\nads state\n");
   EXPECT_EQ(answers[0]["ads"]["showing"], "Interstitial_Android");

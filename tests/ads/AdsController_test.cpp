@@ -26,8 +26,8 @@ TEST_F(AdsControllerTest, StartsBothNetworksHalfASecondInAndLoadsEveryKind) {
   EXPECT_TRUE(networks().loadedNow(service._interstitialGame.get()));
   EXPECT_TRUE(networks().loadedNow(service._interstitialRewarded.get()));
   EXPECT_TRUE(networks().loadedNow(service.rewardBasedVideo.get()));
-  EXPECT_EQ(networks().bannerState(service._bannerView.get()), "shown");
-  EXPECT_EQ(networks().bannerState(service._largebannerView.get()), "hidden") << "until an overlay panel asks for it";
+  EXPECT_EQ(networks().bannerState(service._bannerView.get()), "hidden") << "until a scene asks for it";
+  EXPECT_EQ(networks().bannerState(service._largebannerView.get()), "hidden");
   EXPECT_TRUE(logged("HandleRewardBasedVideoLoaded event received"));
   EXPECT_TRUE(networks().placementReady("Rewarded_Android"));
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
