@@ -103,12 +103,15 @@ TEST_F(MenuAdsTest, AClosedVideoPaysNothingUntilTheNextWatchedOnePaysBoth) {
 }
 
 TEST_F(MenuAdsTest, TheLargeBannerIsNeverUpOverTheHomePanel) {
-  // The ads are asked for as the menu starts, so the banners load while it runs.
+  // As after the loading scene: the ads were asked for, and the banners finish loading as the menu opens.
   freshGame();
   networks_ = &engine().addSystem(std::make_unique<engine::SimulatedAdNetworks>(
-      engine(), engine::SimulatedAdsConfig{true, engine::AdViewer::Watch, 0.2}));
+      engine(), engine::SimulatedAdsConfig{true, engine::AdViewer::Watch, 0.3}));
   service_ = &object("AdsController").addComponent<game::AdsController>();
   service_->adIds = std::make_shared<game::Ad_Ids>(testIds());
+  frames(1);
+  seconds(0.6);
+  ASSERT_EQ(large(), "hidden") << "still loading";
   openMenu();
   for (int frame = 0; frame < 120; ++frame) {
     frames(1);
