@@ -30,6 +30,19 @@ float clampPitch(float pitch) { return pitch > 0.0f ? std::min(pitch, Mixer::kMa
 
 float targetGain(const VoiceState& state) { return state.muted ? 0.0f : state.volume; }
 
+constexpr float kFadeOutFrames = static_cast<float>(Mixer::kFadeOutSeconds * kSampleRate);
+
+// The clip's sample at read position `at` (which must lie inside the clip), read
+// between samples; a loop's last sample runs on into its first.
+float sampleAt(const AudioClip& clip, double at, bool loop) {
+  const std::vector<float>& samples = clip.samples;
+  const auto index = static_cast<std::size_t>(at);
+  const auto fraction = static_cast<float>(at - static_cast<double>(index));
+  const float here = samples[index];
+  const float next = index + 1 < samples.size() ? samples[index + 1] : (loop ? samples[0] : 0.0f);
+  return here + (next - here) * fraction;
+}
+
 }  // namespace
 
 Mixer::Voice* Mixer::find(VoiceId voice) {
@@ -77,6 +90,7 @@ void Mixer::restart(VoiceId voice) {
 void Mixer::stop(VoiceId voice) {
   std::lock_guard lock(mutex_);
   if (Voice* v = find(voice)) {
+    fadeOut(*v);
     v->state.playing = false;
     v->state.paused = false;
     v->frame = 0.0;
@@ -86,7 +100,10 @@ void Mixer::stop(VoiceId voice) {
 
 void Mixer::pause(VoiceId voice) {
   std::lock_guard lock(mutex_);
-  if (Voice* v = find(voice); v != nullptr && v->state.playing) v->state.paused = true;
+  if (Voice* v = find(voice); v != nullptr && v->state.playing) {
+    fadeOut(*v);
+    v->state.paused = true;
+  }
 }
 
 void Mixer::resume(VoiceId voice) {
@@ -96,11 +113,15 @@ void Mixer::resume(VoiceId voice) {
 
 void Mixer::release(VoiceId voice) {
   std::lock_guard lock(mutex_);
-  if (Voice* v = find(voice)) voices_.erase(voices_.begin() + (v - voices_.data()));
+  if (Voice* v = find(voice)) {
+    fadeOut(*v);
+    voices_.erase(voices_.begin() + (v - voices_.data()));
+  }
 }
 
 void Mixer::releaseAll() {
   std::lock_guard lock(mutex_);
+  for (const Voice& v : voices_) fadeOut(v);
   voices_.clear();
 }
 
@@ -135,6 +156,7 @@ void Mixer::setPosition(VoiceId voice, double seconds) {
   } else if (v->state.loop && std::isfinite(frame)) {
     v->frame = std::fmod(frame, length);
   } else {
+    fadeOut(*v);
     v->frame = 0.0;
     v->state.playing = false;
     v->state.paused = false;
@@ -220,22 +242,39 @@ void Mixer::mixVoice(Voice& voice, float* stereoOut, int frames) {
     voice.gain = target;
     return;
   }
-  const std::vector<float>& samples = state.clip->samples;
-  const std::size_t count = samples.size();
-  const double length = static_cast<double>(count);
+  const double length = static_cast<double>(state.clip->frameCount());
   for (int k = 0; k < frames; ++k) {
     double at = voice.frame + static_cast<double>(k) * state.pitch;
     if (at >= length) {
       if (!state.loop) break;
       at = std::fmod(at, length);
     }
-    const auto index = static_cast<std::size_t>(at);
-    const auto fraction = static_cast<float>(at - static_cast<double>(index));
-    const float here = samples[index];
-    const float next = index + 1 < count ? samples[index + 1] : (state.loop ? samples[0] : 0.0f);
     voice.gain = glide(voice.gain, target);
-    stereoOut[2 * k] += voice.gain * (here + (next - here) * fraction);
+    stereoOut[2 * k] += voice.gain * sampleAt(*state.clip, at, state.loop);
   }
+}
+
+// Only a voice that is sounding leaves a tail; one that was already silent, or a
+// headless mixer that never fills, has nothing to fade.
+void Mixer::fadeOut(const Voice& voice) {
+  const VoiceState& state = voice.state;
+  if (!state.playing || state.paused || state.pitch <= 0.0f || voice.gain <= 0.0f) return;
+  tails_.push_back({state.clip, voice.frame, state.pitch, state.loop, voice.gain, voice.gain / kFadeOutFrames});
+}
+
+bool Mixer::mixTail(Tail& tail, float* stereoOut, int frames) {
+  const double length = static_cast<double>(tail.clip->frameCount());
+  for (int k = 0; k < frames; ++k) {
+    tail.gain -= tail.step;
+    if (tail.gain <= 0.0f) return false;
+    if (tail.frame >= length) {
+      if (!tail.loop) return false;
+      tail.frame = std::fmod(tail.frame, length);
+    }
+    stereoOut[2 * k] += tail.gain * sampleAt(*tail.clip, tail.frame, tail.loop);
+    tail.frame += tail.pitch;
+  }
+  return true;
 }
 
 void Mixer::fill(float* stereoOut, int frames) {
@@ -246,6 +285,7 @@ void Mixer::fill(float* stereoOut, int frames) {
     mixVoice(voice, stereoOut, frames);
     moveOn(voice, frames);
   }
+  std::erase_if(tails_, [&](Tail& tail) { return !mixTail(tail, stereoOut, frames); });
   const float masterTarget = masterMuted_ ? 0.0f : masterVolume_;
   for (int k = 0; k < frames; ++k) {
     masterGain_ = glide(masterGain_, masterTarget);
@@ -270,6 +310,7 @@ void Mixer::advance(double seconds) {
     voice.gain = targetGain(voice.state);
   }
   masterGain_ = masterMuted_ ? 0.0f : masterVolume_;
+  tails_.clear();
   dropFinishedOneShots();
 }
 

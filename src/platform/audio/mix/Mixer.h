@@ -80,7 +80,10 @@ class Mixer {
   void setMasterMuted(bool muted);
   bool masterMuted() const;
 
-  // Overwrites `frames` interleaved stereo frames (left, right) with the mix.
+  // Overwrites `frames` interleaved stereo frames (left, right) with the mix. A voice
+  // that is stopped, paused or released while it sounds fades out over kFadeOutSeconds
+  // from where it was, so nothing is cut off mid-wave.
+  static constexpr double kFadeOutSeconds = 0.03;
   void fill(float* stereoOut, int frames);
   // Moves every voice on by `seconds` of output without producing sound. Fractions of
   // a frame are carried to the next call, so many small steps add up exactly.
@@ -94,16 +97,29 @@ class Mixer {
     float gain = 0.0f;   // gain actually applied, gliding towards the target
     bool releaseWhenDone = false;
   };
+  // The last moments of a voice that was stopped while it sounded: it plays on
+  // from where it was, its gain falling by `step` a frame until it is silent.
+  struct Tail {
+    const AudioClip* clip = nullptr;
+    double frame = 0.0;
+    float pitch = 1.0f;
+    bool loop = false;
+    float gain = 0.0f;
+    float step = 0.0f;
+  };
 
   Voice* find(VoiceId voice);
   const Voice* find(VoiceId voice) const;
   VoiceId start(const AudioClip* clip, float volume, float pitch, bool loop, bool releaseWhenDone);
   static void moveOn(Voice& voice, std::int64_t frames);
   static void mixVoice(Voice& voice, float* stereoOut, int frames);
+  static bool mixTail(Tail& tail, float* stereoOut, int frames);  // false once silent
+  void fadeOut(const Voice& voice);
   void dropFinishedOneShots();
 
   mutable std::mutex mutex_;
   std::vector<Voice> voices_;  // sorted by id
+  std::vector<Tail> tails_;
   VoiceId nextId_ = 1;
   float masterVolume_ = 1.0f;
   bool masterMuted_ = false;

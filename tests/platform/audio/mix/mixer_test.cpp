@@ -13,6 +13,8 @@ namespace {
 
 // Volume changes glide for 5 ms (220.5 frames); after this many frames they have arrived.
 constexpr int kGlideFrames = 221;
+// A voice stopped while it sounds fades out over this many frames.
+constexpr int kFadeOutFrames = static_cast<int>(Mixer::kFadeOutSeconds * kSampleRate) + 1;
 
 AudioClip constantClip(float value, std::size_t frames) {
   return AudioClip{"constant", std::vector<float>(frames, value), false};
@@ -168,6 +170,7 @@ TEST(Mixer, PausedVoiceIsSilentAndResumesWhereItStopped) {
     if (headless) {
       mixer.advance(seconds(500));
     } else {
+      mixLeft(mixer, kFadeOutFrames);
       EXPECT_EQ(soundingFrames(mixLeft(mixer, 500)), 0);
     }
     EXPECT_NEAR(mixer.position(voice), seconds(100), 1e-12);
@@ -258,6 +261,7 @@ TEST(Mixer, StopRewindsAndRestartPlaysAgain) {
   mixer.stop(voice);
   EXPECT_FALSE(mixer.isPlaying(voice));
   EXPECT_EQ(mixer.position(voice), 0.0);
+  mixLeft(mixer, kFadeOutFrames);
   EXPECT_EQ(soundingFrames(mixLeft(mixer, 50)), 0);
 
   mixer.restart(voice);
@@ -268,6 +272,43 @@ TEST(Mixer, StopRewindsAndRestartPlaysAgain) {
   EXPECT_EQ(state->pitch, 1.5f);
   // From the top again: the second frame reads 1.5 samples in, at half volume.
   EXPECT_NEAR(mixLeft(mixer, 2)[1], 0.5f * 1.5f * 0.0005f, 1e-7);
+}
+
+// However a sounding voice is silenced, the output falls to nothing in small steps
+// over the fade, carrying on through the clip from where the voice was.
+TEST(Mixer, SilencedVoicesFadeOutInsteadOfCutting) {
+  const AudioClip clip = constantClip(0.5f, 100000);
+  const AudioClip ramp = rampClip(5000, 0.0001f);
+  struct Case {
+    const char* name;
+    void (*silence)(Mixer&, VoiceId);
+  };
+  for (const Case& c : {Case{"stop", [](Mixer& m, VoiceId v) { m.stop(v); }},
+                        Case{"pause", [](Mixer& m, VoiceId v) { m.pause(v); }},
+                        Case{"release", [](Mixer& m, VoiceId v) { m.release(v); }},
+                        Case{"release all", [](Mixer& m, VoiceId) { m.releaseAll(); }},
+                        Case{"set past the end", [](Mixer& m, VoiceId v) { m.setPosition(v, 10.0); }}}) {
+    SCOPED_TRACE(c.name);
+    Mixer mixer;
+    const VoiceId voice = mixer.play(&clip);
+    mixLeft(mixer, 100);
+    c.silence(mixer, voice);
+    const std::vector<float> out = mixLeft(mixer, kFadeOutFrames + 100);
+    EXPECT_GT(out[0], 0.49f);
+    for (std::size_t k = 1; k < out.size(); ++k) {
+      ASSERT_LE(out[k], out[k - 1]) << "frame " << k;
+      ASSERT_LT(out[k - 1] - out[k], 0.5f * 2 / kFadeOutFrames) << "frame " << k;
+    }
+    EXPECT_GT(soundingFrames(out), kFadeOutFrames - 10);
+    EXPECT_EQ(soundingFrames(mixLeft(mixer, 100)), 0);
+  }
+
+  Mixer mixer;
+  const VoiceId voice = mixer.play(&ramp, 1.0f, 2.0f, true);
+  mixLeft(mixer, 100);
+  mixer.stop(voice);
+  const float gain = 1.0f - 1.0f / (kFadeOutFrames - 1);
+  EXPECT_NEAR(mixLeft(mixer, 1)[0], gain * ramp.samples[200], 1e-4) << "the tail plays on from frame 200 at pitch 2";
 }
 
 TEST(Mixer, ReleasedAndFinishedOneShotVoicesAreForgotten) {
