@@ -14,7 +14,8 @@ class courseStart : public engine::Component {
  public:
   engine::Handle<engine::GameObject> startMarker;
   std::vector<engine::Handle<engine::GameObject>> cars;
-  float hubHeight = 0.4f;  // the car's origin above the road: its wheel radius and a little drop
+  // Each car's origin above the road, by car: its wheel radius and a little drop.
+  std::vector<float> hubHeights;
 
   void awake() override;
 };

@@ -4,7 +4,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiInput.h"
 #include "platform/vehicle/DriveCamera.h"
-#include "platform/vehicle/VehicleInput.h"
 
 namespace game {
 
@@ -24,12 +23,11 @@ void DrivingKeys::awake() {
 }
 
 void DrivingKeys::onDisable() {
-  for (auto* control : {&gasPedal, &brakePedal, &steerLeft, &steerRight}) {
+  for (auto* control : {&gasPedal, &brakePedal, &steerLeft, &steerRight, &nitroButton}) {
     if (!control->present()) continue;
     if (auto* b = (*control)->getComponent<engine::Button>()) b->pointerUp();
   }
   held_.clear();
-  engine::VehicleInput::nitro = false;
 }
 
 void DrivingKeys::hold(engine::Handle<engine::GameObject>& control, bool down) {
@@ -52,10 +50,7 @@ void DrivingKeys::onKey(const std::string& key, bool down) {
   if (isAny(key, {"Down", "S", "Space", "PadLeftTrigger", "PadB"})) return hold(brakePedal, down);
   if (isAny(key, {"Left", "A", "PadStickLeft", "PadLeft"})) return hold(steerLeft, down);
   if (isAny(key, {"Right", "D", "PadStickRight", "PadRight"})) return hold(steerRight, down);
-  if (isAny(key, {"N", "PadX"})) {
-    engine::VehicleInput::nitro = down;
-    return;
-  }
+  if (isAny(key, {"N", "PadX"})) return hold(nitroButton, down);
   if (!down) return;
   if (key == "FocusLost") {
     if (level.present() && pauseButton.present() && pauseButton->activeInHierarchy()) level->pauseLevel();

@@ -20,6 +20,7 @@ class DrivingKeys : public engine::Component {
   engine::Handle<engine::GameObject> brakePedal;
   engine::Handle<engine::GameObject> steerLeft;
   engine::Handle<engine::GameObject> steerRight;
+  engine::Handle<engine::GameObject> nitroButton;
   engine::Handle<engine::GameObject> pauseButton;
   engine::Handle<engine::GameObject> resumeButton;
   engine::Handle<engine::GameObject> pausePanel;

@@ -42,6 +42,7 @@
 #include "platform/vehicle/HudController.h"
 #include "progress/dataController.h"
 #include "scenes/course/RacingLine.h"
+#include "vehicle/CarModels.h"
 
 namespace game {
 
@@ -126,6 +127,7 @@ struct Ui {
 constexpr Color kPanelColor = Color::rgb(16, 24, 48, 0.88f);
 constexpr Color kButtonColor = Color::rgb(255, 176, 32);
 constexpr Color kControlColor = Color::rgb(255, 255, 255, 0.8f);
+constexpr Color kNitroColor = Color::rgb(40, 190, 255, 0.9f);
 
 // ------------------------------------------------------------------ the cars
 
@@ -133,6 +135,7 @@ struct Car {
   GameObject* root = nullptr;
   GameObject* fire = nullptr;
   GameObject* steam = nullptr;
+  float hubHeight = 0;  // the root above the road on the start line
 };
 
 engine::ParticleSystem& effect(GameObject& o, const char* kind, Color color, bool playOnAwake) {
@@ -145,26 +148,20 @@ engine::ParticleSystem& effect(GameObject& o, const char* kind, Color color, boo
 
 std::array<Car, kCars> buildCars(Engine& engine, GameObject& parent) {
   auto& store = engine::prefs();
-  struct Look {
-    Color paint;
-    float mass;
+  struct Stats {
     const std::string& acceleration;
     const std::string& topSpeed;
   };
-  const std::array<Look, kCars> looks = {{
-      {Color::rgb(214, 38, 38), 800, dataController::ACCERELATION, dataController::SPEED},
-      {Color::rgb(30, 110, 230), 840, dataController::ACCERELATION1, dataController::SPEED1},
-      {Color::rgb(250, 196, 20), 780, dataController::ACCERELATION2, dataController::SPEED2},
+  const std::array<Stats, kCars> stats = {{
+      {dataController::ACCERELATION, dataController::SPEED},
+      {dataController::ACCERELATION1, dataController::SPEED1},
+      {dataController::ACCERELATION2, dataController::SPEED2},
   }};
   std::array<Car, kCars> cars;
   for (int i = 0; i < kCars; ++i) {
-    engine::CarDesign design;
-    design.name = "Car" + std::to_string(i);
-    design.paint = looks[i].paint;
-    design.mass = looks[i].mass;
-    // The showroom's upgrades are what the car drives with.
-    design.accelerationStat = store.getFloat(looks[i].acceleration);
-    design.topSpeedStat = store.getFloat(looks[i].topSpeed);
+    // The showroom's car with the showroom's upgrades.
+    const engine::CarDesign design =
+        carDesign(i, store.getFloat(stats[i].acceleration), store.getFloat(stats[i].topSpeed));
     GameObject& root = engine::buildCar(engine, design, {0, design.wheelRadius + kCarDrop, 0}, &parent, false);
     // The car's own flames, lit by fire emitters' particles (FireCallback).
     effect(root, "fire", Color::rgb(255, 110, 20), false);
@@ -176,7 +173,7 @@ std::array<Car, kCars> buildCars(Engine& engine, GameObject& parent) {
     steam.transform().setLocalPosition({0, 1.0f, 1.2f});
     effect(steam, "steam", Color::rgb(235, 240, 245, 0.7f), true).loop = false;
     steam.setActive(false);
-    cars[i] = {&root, &fire, &steam};
+    cars[i] = {&root, &fire, &steam, design.wheelRadius + kCarDrop};
   }
   return cars;
 }
@@ -372,8 +369,9 @@ void buildDrivingInterface(Ui& ui, GameObject& canvas, gameManager& gm, Handle<g
   gameUi.setActive(false);  // the level switches it on when it starts
   gm.GameUI = &gameUi;
   std::vector<Handle<GameObject>> cars(gm.carsTimeline.begin(), gm.carsTimeline.end());
-  auto control = [&](const char* name, GameObject& parent, Vec2 anchor, Vec2 at, const char* sprite) -> engine::HudController& {
-    engine::Button& b = ui.button(name, parent, anchor, at, {150, 150}, sprite, kControlColor);
+  auto control = [&](const char* name, GameObject& parent, Vec2 anchor, Vec2 at, const char* sprite,
+                     Color color = kControlColor) -> engine::HudController& {
+    engine::Button& b = ui.button(name, parent, anchor, at, {150, 150}, sprite, color);
     auto& hud = b.gameObject().addComponent<engine::HudController>();
     hud.cars = cars;
     return hud;
@@ -391,6 +389,18 @@ void buildDrivingInterface(Ui& ui, GameObject& canvas, gameManager& gm, Handle<g
   dashboard.speedLabel = &ui.label("SpeedText", dashboardObject, {0.5f, 0.5f}, {-30, 10}, {160, 60}, "0", 48);
   dashboard.gearLabel = &ui.label("GearText", dashboardObject, {0.5f, 0.5f}, {90, 10}, {60, 60}, "1", 36);
   ui.label("UnitText", dashboardObject, {0.5f, 0.5f}, {-30, -35}, {160, 30}, "KM/H", 20);
+  // Over the gas pedal, for the cars that have nitro: the button and the tank's gauge.
+  GameObject& nitro = ui.full("NitroControls", gameUi);
+  engine::HudController& nitroButton = control("nitroButton", nitro, {1, 0}, {-110, 300}, "", kNitroColor);
+  nitroButton.isNitro = true;
+  ui.label("Label", nitroButton.gameObject(), {0.5f, 0.5f}, {0, 0}, {150, 150}, "NITRO", 30);
+  auto& nitroGauge = ui.slider("nitroGauge", nitro, {1, 0}, {-110, 395}, {150, 24});
+  nitroGauge.interactable = false;
+  nitroGauge.gameObject().getComponent<engine::Image>()->color = kNitroColor;
+  nitro.setActive(false);  // the dashboard shows them for a car with nitro
+  dashboard.nitroControls = &nitro;
+  dashboard.nitroGauge = &nitroGauge;
+
   auto& restart = ui.button("restartBtn", dashboardObject, {0.5f, 1}, {0, 60}, {200, 70}, "", kButtonColor,
                             bind(level, &gameManager::RespawnCar), "RESPAWN");
   restart.gameObject().setActive(false);  // the dashboard shows it when the car is stuck
@@ -501,8 +511,10 @@ void buildGameScene(Engine& engine, const CourseBuilder& courses) {
     root.setActive(false);
     auto& start = root.addComponent<courseStart>();
     start.startMarker = built.startMarker;
-    for (const Car& c : cars) start.cars.emplace_back(c.root);
-    start.hubHeight = engine::CarDesign{}.wheelRadius + kCarDrop;
+    for (const Car& c : cars) {
+      start.cars.emplace_back(c.root);
+      start.hubHeights.push_back(c.hubHeight);
+    }
     gm.levels.emplace_back(&root);
     gm.appreciationTextStrings.emplace_back(kAppreciation[i]);
     if (i == chosen) chosenCourse = built;
@@ -535,6 +547,7 @@ void buildGameScene(Engine& engine, const CourseBuilder& courses) {
   keys.brakePedal = findChild(canvas, "brakePedal");
   keys.steerLeft = findChild(canvas, "steerLeft");
   keys.steerRight = findChild(canvas, "steerRight");
+  keys.nitroButton = findChild(canvas, "nitroButton");
   keys.pauseButton = findChild(canvas, "pauseButton");
   keys.pausePanel = gm.levelPausePanel;
   keys.level = level;

@@ -10,7 +10,7 @@
 #include "menu/MenuWidgets.h"
 #include "menu/MyCarSelection.h"
 #include "menu/ScreenResolution.h"
-#include "menu/ShowroomCars.h"
+#include "vehicle/CarModels.h"
 #include "menu/StripTick.h"
 #include "menu/Turntable.h"
 #include "menu/carLockingSystem.h"

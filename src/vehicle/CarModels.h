@@ -1,14 +1,21 @@
 #pragma once
-// The three showroom cars as simple solid models: a red hatch, a blue coupe and
-// a yellow off-roader, each about 4 m long, built around its own origin on the
-// ground, nose towards +z.
+// The game's three cars: a red hatch, a blue coupe and a yellow truck on big
+// wheels. One description serves both the showroom, which shows them standing on
+// the turntable, and the level, which drives them: the same body on the same
+// wheels, with handling to match its build.
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/vehicle/CarBuilder.h"
 
 namespace game {
 
-// Builds car `index` (0..2) as a child of `parent`, named `name`.
+// The showroom's model of car `index` (0..2) as a child of `parent`, named
+// `name`: built around its own origin on the ground, nose towards +z.
 engine::GameObject& buildShowroomCar(engine::GameObject& parent, const std::string& name, int index);
+
+// What the level builds car `index` (0..2) from. The stats are the car's stored
+// upgrades, which set its top speed and pull.
+engine::CarDesign carDesign(int index, float accelerationStat, float topSpeedStat);
 
 }  // namespace game

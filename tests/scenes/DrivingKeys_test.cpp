@@ -2,7 +2,6 @@
 
 #include "platform/ui/Button.h"
 #include "platform/vehicle/DriveCamera.h"
-#include "platform/vehicle/VehicleInput.h"
 #include "scenes/DrivingKeys.h"
 #include "support/EngineFixture.h"
 
@@ -19,6 +18,7 @@ class DrivingKeysTest : public testing_support::EngineTest {
     keys->brakePedal = control("brakePedal");
     keys->steerLeft = control("steerLeft");
     keys->steerRight = control("steerRight");
+    keys->nitroButton = control("nitroButton");
     keys->pauseButton = control("pauseButton");
     keys->resumeButton = control("ResumeButton");
     keys->pausePanel = object("levelPausePanel");
@@ -35,7 +35,7 @@ class DrivingKeysTest : public testing_support::EngineTest {
     return o;
   }
   bool held(const char* name) {
-    for (auto* c : {&keys->gasPedal, &keys->brakePedal, &keys->steerLeft, &keys->steerRight}) {
+    for (auto* c : {&keys->gasPedal, &keys->brakePedal, &keys->steerLeft, &keys->steerRight, &keys->nitroButton}) {
       if ((*c)->name == name) return (*c)->getComponent<Button>()->pressed();
     }
     return false;
@@ -58,7 +58,7 @@ TEST_F(DrivingKeysTest, KeysAndPadHoldTheOnScreenControls) {
                  Case{"Down", "brakePedal"}, Case{"S", "brakePedal"}, Case{"Space", "brakePedal"},
                  Case{"PadLeftTrigger", "brakePedal"}, Case{"Left", "steerLeft"}, Case{"A", "steerLeft"},
                  Case{"PadStickLeft", "steerLeft"}, Case{"Right", "steerRight"}, Case{"D", "steerRight"},
-                 Case{"PadStickRight", "steerRight"}}) {
+                 Case{"PadStickRight", "steerRight"}, Case{"N", "nitroButton"}, Case{"PadX", "nitroButton"}}) {
     key(c.key, true);
     EXPECT_TRUE(held(c.control)) << c.key;
     key(c.key, false);
@@ -86,11 +86,7 @@ TEST_F(DrivingKeysTest, PauseKeysPressThePauseButtonAndAgainResumes) {
   EXPECT_EQ(pauses, 2);
 }
 
-TEST_F(DrivingKeysTest, NitroAndCameraKeys) {
-  key("N", true);
-  EXPECT_TRUE(engine::VehicleInput::nitro.get());
-  key("N", false);
-  EXPECT_FALSE(engine::VehicleInput::nitro.get());
+TEST_F(DrivingKeysTest, CameraKeyCyclesTheView) {
   auto& camera = object("camera").addComponent<engine::DriveCamera>();
   frames(1);
   camera.cameraMode = 5;

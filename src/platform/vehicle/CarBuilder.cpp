@@ -10,8 +10,6 @@
 namespace engine {
 
 namespace {
-constexpr float kBodyClearance = 0.15f;  // body bottom above the hubs
-
 MeshRenderer& paint(GameObject& o, MeshShape shape, Vec3 size, Color color) {
   auto& r = o.addComponent<MeshRenderer>();
   r.shape = shape;
@@ -36,18 +34,27 @@ GameObject& buildCar(Engine& engine, const CarDesign& design, Vec3 position, Gam
   car.accelerationStat = design.accelerationStat;
   car.topSpeedStat = design.topSpeedStat;
   car.nitroEnabled = design.nitro;
+  car.engineForce = design.engineForce;
+  car.brakeForce = design.brakeForce;
+  car.downforce = design.downforce;
+  car.antiRoll = design.antiRoll;
+  car.suspension = design.suspension;
+  car.audio().layout = design.engineSources;
 
   GameObject& body = engine.createObject("Body", &root);
   body.tag = "Player";
-  body.transform().setLocalPosition({0, kBodyClearance + design.bodySize.y * 0.5f, 0});
+  body.transform().setLocalPosition({0, kCarBodyClearance + design.bodySize.y * 0.5f, 0});
   body.addComponent<BoxCollider>().size = design.bodySize;
-  paint(body, MeshShape::Box, {design.bodySize.x, design.bodySize.y * 0.6f, design.bodySize.z}, design.paint)
-      .center = {0, -design.bodySize.y * 0.2f, 0};
-
-  GameObject& cabin = engine.createObject("Cabin", &root);
-  const Vec3 cabinSize{design.bodySize.x * 0.82f, design.bodySize.y * 0.62f, design.bodySize.z * 0.48f};
-  cabin.transform().setLocalPosition({0, kBodyClearance + design.bodySize.y * 0.6f + cabinSize.y * 0.5f, -0.2f});
-  paint(cabin, MeshShape::Box, cabinSize, Color::rgb(40, 50, 70));
+  if (design.body) {
+    design.body(root);
+  } else {
+    paint(body, MeshShape::Box, {design.bodySize.x, design.bodySize.y * 0.6f, design.bodySize.z}, design.paint)
+        .center = {0, -design.bodySize.y * 0.2f, 0};
+    GameObject& cabin = engine.createObject("Cabin", &root);
+    const Vec3 cabinSize{design.bodySize.x * 0.82f, design.bodySize.y * 0.62f, design.bodySize.z * 0.48f};
+    cabin.transform().setLocalPosition({0, kCarBodyClearance + design.bodySize.y * 0.6f + cabinSize.y * 0.5f, -0.2f});
+    paint(cabin, MeshShape::Box, cabinSize, Color::rgb(40, 50, 70));
+  }
 
   const struct {
     const char* name;

@@ -1,18 +1,26 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/core/Color.h"
 #include "platform/core/Math.h"
+#include "platform/vehicle/RaycastCar.h"
 
 namespace engine {
 
 class Engine;
 class GameObject;
 
+// The collider's bottom above the wheel hubs.
+inline constexpr float kCarBodyClearance = 0.15f;
+
 // The look and build of one car.
 struct CarDesign {
   std::string name = "Car";
   Color paint = Color::rgb(200, 40, 40);
+  // Draws the car's body on its root (origin at wheel-hub height, nose towards +z,
+  // the road at minus the wheel radius); without it the car is a plain painted box.
+  std::function<void(GameObject& root)> body;
   float mass = 800;
   Vec3 bodySize{1.8f, 0.9f, 4.2f};  // the collider: body and lower cabin
   float wheelRadius = 0.36f;
@@ -22,6 +30,13 @@ struct CarDesign {
   float accelerationStat = 0.5f;
   float topSpeedStat = 0.5f;
   bool nitro = false;
+  // Handling: the pull in first gear at stat 0, and the springs and tyres.
+  float engineForce = 3300;
+  float brakeForce = 9000;
+  float downforce = 1.2f;
+  float antiRoll = 9000;
+  RaycastCar::Suspension suspension;
+  int engineSources = 1;  // pitched engine sources, 1 to 3 (VehicleAudio::layout)
 };
 
 // Builds a drivable car: a root object tagged "startPoint" with the Rigidbody and

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/DriveCamera.h"
 #include "platform/vehicle/VehicleController.h"
@@ -30,6 +31,8 @@ void DashboardDisplay::lateUpdate() {
   displayedSpeed_ = car->speed() * perSecond;
   speedLabel->text = std::to_string(static_cast<int>(std::lround(displayedSpeed_)));
   if (gearLabel) gearLabel->text = gearName(car->gear());
+  if (nitroControls && nitroControls->activeSelf() != car->nitroEnabled) nitroControls->setActive(car->nitroEnabled);
+  if (nitroGauge) nitroGauge->setValue(car->nitroLeft());
   if (auto& hook = hooks->afterUpdates) hook(*this);
 }
 

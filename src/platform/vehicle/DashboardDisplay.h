@@ -8,12 +8,15 @@
 namespace engine {
 
 class GameObject;
+class Slider;
 class Text;
 class VehicleController;
 
 enum class SpeedUnit { Kmh, Mph };
 
-// The dashboard: speed and gear of the player's car on screen. After every
+// The dashboard: speed and gear of the player's car on screen, and for a car
+// with nitro the nitro controls with the tank's gauge (hidden for one without).
+// After every
 // frame's updates (lateUpdate), while there is an active player car and a speed
 // label, it refreshes the gauges and then calls hooks.afterUpdates, where the
 // game watches for a stuck car.
@@ -31,6 +34,8 @@ class DashboardDisplay : public Component {
   Handle<GameObject> restartBtn;
   Handle<Text> speedLabel;
   Handle<Text> gearLabel;
+  Handle<GameObject> nitroControls;
+  Handle<Slider> nitroGauge;  // 0 empty .. 1 a full tank
   SpeedUnit speedUnit = SpeedUnit::Kmh;
   // The car shown; when unset, the driving camera's car, else the current vehicle.
   Handle<VehicleController> vehicle;

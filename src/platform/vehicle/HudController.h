@@ -12,8 +12,8 @@ class Button;
 class GameObject;
 class Slider;
 
-// One on-screen pedal or steering control (gasPedal, brakePedal, steerLeft,
-// steerRight), on the object of its Button (and, for a sliding pedal, its
+// One on-screen pedal, steering or nitro control (gasPedal, brakePedal,
+// steerLeft, steerRight, nitroButton), on the object of its Button (and, for a sliding pedal, its
 // Slider). Pointer down presses it, pointer up releases it; while pressed its
 // input rises towards 1 at `sensitivity` per second and falls back at `gravity`
 // per second after. The car adds every active control's input to the keys'.
@@ -36,6 +36,7 @@ class HudController : public Component {
   bool isBrake = false;
   bool isSteerLeft = false;
   bool isSteerRight = false;
+  bool isNitro = false;  // fires the nitro while held
   // The cars' root objects, by car index.
   std::vector<Handle<GameObject>> cars;
 

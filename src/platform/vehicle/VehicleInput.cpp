@@ -14,6 +14,7 @@ VehicleInput::Sample VehicleInput::read() {
     if (pedal->isBrake) s.brake = std::max(s.brake, pedal->input);
     if (pedal->isSteerLeft) s.steer -= pedal->input;
     if (pedal->isSteerRight) s.steer += pedal->input;
+    if (pedal->isNitro) s.nitro = s.nitro || pedal->pressing;
   }
   s.steer = std::clamp(s.steer, -1.0f, 1.0f);
   return s;

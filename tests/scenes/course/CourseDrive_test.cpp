@@ -7,18 +7,33 @@
 
 #include "scenes/course/CourseFile.h"
 #include "scenes/course/CourseTrial.h"
+#include "vehicle/CarModels.h"
 
 namespace game {
 namespace {
 
-// The standard car, and the two ends of what the showroom's cars and their
-// upgrades span: a light car with every figure at its top and a heavy one with
-// every figure at its bottom.
+// The package's standard car and the two ends of what its figures span (a light
+// car with every figure at its top and a heavy one with every figure at its
+// bottom); then each of the game's own cars as on a first run and with every
+// upgrade bought.
 struct CarCase {
   const char* name;
-  float mass, accelerationStat, topSpeedStat;
+  engine::CarDesign design;
 };
-constexpr CarCase kCars[] = {{"Standard", 800, 0.5f, 0.5f}, {"LightAndFast", 650, 1.1f, 1.1f}, {"HeavyAndSlow", 1100, 0, 0}};
+engine::CarDesign plainCar(float mass, float stat) {
+  engine::CarDesign design;
+  design.mass = mass;
+  design.accelerationStat = design.topSpeedStat = stat;
+  return design;
+}
+const CarCase kCars[] = {
+    {"Standard", plainCar(800, 0.5f)},        {"LightAndFast", plainCar(650, 1.1f)},
+    {"HeavyAndSlow", plainCar(1100, 0)},      {"Hatch", carDesign(0, 0.1f, 0.15f)},
+    {"HatchUpgraded", carDesign(0, 1, 1.05f)}, {"Coupe", carDesign(1, 0.2f, 0.25f)},
+    {"CoupeUpgraded", carDesign(1, 1, 1.05f)}, {"Truck", carDesign(2, 0.3f, 0.35f)},
+    {"TruckUpgraded", carDesign(2, 1, 1.05f)},
+};
+constexpr int kCarCases = sizeof kCars / sizeof kCars[0];
 
 class EveryLevel : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
@@ -29,9 +44,7 @@ TEST_P(EveryLevel, TheAutopilotReachesTheFinish) {
   const CourseFile& course = *load.course;
 
   TrialOptions options;
-  options.car.mass = kCars[carIndex].mass;
-  options.car.accelerationStat = kCars[carIndex].accelerationStat;
-  options.car.topSpeedStat = kCars[carIndex].topSpeedStat;
+  options.car = kCars[carIndex].design;
   const TrialReport run = driveCourse(course, options);
 
   EXPECT_TRUE(run.finished) << course.source << ": " << run.summary();
@@ -45,7 +58,7 @@ TEST_P(EveryLevel, TheAutopilotReachesTheFinish) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Courses, EveryLevel,
-                         ::testing::Combine(::testing::Range(0, kLevelCount), ::testing::Range(0, 3)),
+                         ::testing::Combine(::testing::Range(0, kLevelCount), ::testing::Range(0, kCarCases)),
                          [](const auto& info) {
                            const int level = std::get<0>(info.param) + 1;
                            return std::string(level < 10 ? "Level0" : "Level") + std::to_string(level) +

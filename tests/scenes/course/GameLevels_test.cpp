@@ -23,12 +23,14 @@ constexpr float kFlatOutBeforeFinish = 12;  // units: from here on the car goes 
 
 bool hasCutScene(int level) { return level == 0 || level == 4 || level == 9; }
 
-// The standard car: the other two and their upgrades are covered, at the far
-// ends of what they can be, by the course trials of CourseDrive_test.
-class GameLevels : public ::testing::TestWithParam<int> {};
+// Each of the three cars as a first run has it; their upgrades are covered, at
+// both ends, by the course trials of CourseDrive_test.
+constexpr const char* kCarNames[] = {"Hatch", "Coupe", "Truck"};
+
+class GameLevels : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(GameLevels, TheAutopilotFinishesTheLevelWithoutARespawn) {
-  const int level = GetParam();
+  const auto [level, car] = GetParam();
   CourseLoad load = loadLevelCourse(level);
   ASSERT_TRUE(load) << load.error;
 
@@ -42,6 +44,7 @@ TEST_P(GameLevels, TheAutopilotFinishesTheLevelWithoutARespawn) {
   addCourseCommands(driver, app.engine());
   driver.execute("frames 1");  // the loading scene wakes the progress store
   driver.execute("pref set selectedLevel int " + std::to_string(level));
+  driver.execute("pref set MySelectedCar int " + std::to_string(car));
   driver.execute("scene Game");
   driver.execute("autopilot on");
 
@@ -63,6 +66,8 @@ TEST_P(GameLevels, TheAutopilotFinishesTheLevelWithoutARespawn) {
     finished = e.log().contains("Selected level on trigger in level complete");
   }
   auto& vehicle = engine::VehicleController::instance;
+  ASSERT_TRUE(vehicle);
+  EXPECT_EQ(vehicle->gameObject().name, "Car" + std::to_string(car)) << "the stored car is the one driven";
   const engine::Vec3 at = vehicle ? vehicle->transform().position() : engine::Vec3{};
   // The finish stops and brakes the car: it must come to rest on the run-off,
   // not roll off the end of the deck into a respawn volume.
@@ -85,10 +90,12 @@ TEST_P(GameLevels, TheAutopilotFinishesTheLevelWithoutARespawn) {
   EXPECT_TRUE(e.log().errors().empty()) << "first engine error: " << e.log().errors().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Game, GameLevels, ::testing::Range(0, kLevelCount), [](const auto& info) {
-  const int level = info.param + 1;
-  return std::string(level < 10 ? "Level0" : "Level") + std::to_string(level);
-});
+INSTANTIATE_TEST_SUITE_P(Game, GameLevels, ::testing::Combine(::testing::Range(0, kLevelCount), ::testing::Range(0, 3)),
+                         [](const auto& info) {
+                           const int level = std::get<0>(info.param) + 1;
+                           return std::string(level < 10 ? "Level0" : "Level") + std::to_string(level) +
+                                  kCarNames[std::get<1>(info.param)];
+                         });
 
 }  // namespace
 }  // namespace game

@@ -34,22 +34,26 @@ void addFiringNoise(std::span<float> out, double firingHz, double cutoffHz, doub
 
 void engine(std::span<float> out) {
   // Harmonics of half the firing rate: the firing-rate ones carry the note, the
-  // half-orders between them give a four-cylinder its rough edge.
-  addHarmonics(out, kEngineClipHz / 2.0, 5000.0, 11u, [](int n, double hz) {
-    const double order = n % 2 == 0 ? 1.0 : 0.28;
-    return order * formant(hz, 560.0, 260.0) / std::pow(n, 0.9);
+  // half-orders between them give a four-cylinder its rough edge. They roll off
+  // steeply and stop well short of the treble: the note is pitched up nearly
+  // three times at the redline, and a bright stack turns into a buzz there.
+  addHarmonics(out, kEngineClipHz / 2.0, 2400.0, 11u, [](int n, double hz) {
+    const double order = n % 2 == 0 ? 1.0 : 0.16;
+    return order * formant(hz, 420.0, 220.0) / std::pow(n, 1.35);
   });
-  addFiringNoise(out, kEngineClipHz, 1800.0, 0.6, 12u);
-  normalise(out, 0.8f);
+  addFiringNoise(out, kEngineClipHz, 900.0, 0.25, 12u);
+  // Quiet enough that the engine at full throttle sits under the music and effects
+  // rather than on top of them.
+  normalise(out, 0.32f);
 }
 
 void engineOff(std::span<float> out) {
   // An octave under the engine note and much darker, so the cross-fade between the
   // two as the throttle moves sounds like one engine, not two.
-  addHarmonics(out, kEngineClipHz / 2.0, 2000.0, 21u,
-               [](int n, double hz) { return formant(hz, 240.0, 150.0) / std::pow(n, 1.4); });
-  addFiringNoise(out, kEngineClipHz / 2.0, 700.0, 0.4, 22u);
-  normalise(out, 0.5f);
+  addHarmonics(out, kEngineClipHz / 2.0, 1600.0, 21u,
+               [](int n, double hz) { return formant(hz, 240.0, 150.0) / std::pow(n, 1.5); });
+  addFiringNoise(out, kEngineClipHz / 2.0, 600.0, 0.3, 22u);
+  normalise(out, 0.24f);
 }
 
 void idle(std::span<float> out) {
@@ -60,7 +64,7 @@ void idle(std::span<float> out) {
     out[i] *= static_cast<float>(0.8 + 0.12 * std::sin(kTwoPi * 3.0 * t) + 0.08 * std::sin(kTwoPi * 5.0 * t + 1.0));
   }
   addFiringNoise(out, 52.0, 600.0, 0.3, 32u);
-  normalise(out, 0.55f);
+  normalise(out, 0.4f);
 }
 
 void reverse(std::span<float> out) {
@@ -192,7 +196,7 @@ void engineStart(std::span<float> out) {
     out[i] = static_cast<float>(s);
   }
   fadeEdges(out, 0.005, 0.15);
-  normalise(out, 0.75f);
+  normalise(out, 0.5f);
 }
 
 }  // namespace engine::audio::synth
