@@ -131,7 +131,8 @@ void VehicleAudio::mixEffects(VehicleController& car, float nitroBoost, float wh
   keepPlaying(wind.get());
   if (turbo) {
     const float boost = std::clamp((car.rpm() - 4000.0f) / 3000.0f, 0.0f, 1.0f);
-    turbo->volume = 0.3f * boost * std::clamp(car.gasInput, 0.0f, 1.0f);
+    // A hint of whistle under the engine: louder, its pure tone cuts through everything.
+    turbo->volume = 0.1f * boost * std::clamp(car.gasInput, 0.0f, 1.0f);
     keepPlaying(turbo.get());
   }
   const bool boosting = nitroBoost > 0;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/HudController.h"
 #include "platform/vehicle/DashboardDisplay.h"
 #include "platform/vehicle/VehicleFixture.h"
 
@@ -49,6 +52,35 @@ TEST_F(DashboardDisplayVehicleTest, CallsTheStuckWatchOnlyWithACarAndALabel) {
   dash.speedLabel = nullptr;
   run(0.5f);
   EXPECT_EQ(hookCalls, 60) << "no speed label";
+}
+
+// The nitro button fires the nitro while it is held, and it and the tank's gauge
+// are only on screen for a car that has nitro.
+TEST_F(DashboardDisplayVehicleTest, NitroControlsShowForACarWithNitroAndTheGaugeFollowsTheTank) {
+  GameObject& controls = engine.createObject("NitroControls");
+  GameObject& buttonObject = engine.createObject("nitroButton", &controls);
+  Button& button = buttonObject.addComponent<Button>();
+  buttonObject.addComponent<HudController>().isNitro = true;
+  Slider& gauge = engine.createObject("nitroGauge", &controls).addComponent<Slider>();
+  dash.nitroControls = &controls;
+  dash.nitroGauge = &gauge;
+  settle();
+  EXPECT_FALSE(controls.activeSelf()) << "no nitro fitted";
+
+  car.nitroEnabled = true;
+  run(0.1f);
+  ASSERT_TRUE(controls.activeSelf());
+  EXPECT_EQ(gauge.value(), 1) << "a full tank";
+  VehicleInput::gas = 1;
+  button.pointerDown();
+  run(1);
+  EXPECT_TRUE(VehicleInput::read().nitro);
+  EXPECT_LT(car.nitroLeft(), 0.8f);
+  EXPECT_FLOAT_EQ(gauge.value(), car.nitroLeft());
+  button.pointerUp();
+  engine.frame(kFrame);
+  EXPECT_FALSE(VehicleInput::read().nitro);
+  VehicleInput::gas = 0;
 }
 
 TEST(DashboardVehicleStaticsTest, SharedStateOutlivesScenesButNotTheEngine) {

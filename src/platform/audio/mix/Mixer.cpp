@@ -10,9 +10,9 @@ namespace {
 // Volume changes glide over 5 ms: fast enough to follow the throttle, slow enough not to click.
 constexpr float kGlidePerFrame = 1.0f / (0.005f * kSampleRate);
 
-// Below the knee the mix passes untouched; above it peaks bend smoothly towards 1
-// instead of being cut off, so a crash over loud music crunches rather than crackles.
-constexpr float kClipKnee = 0.75f;
+// Above the knee peaks bend smoothly towards 1 instead of being cut off, so a crash
+// over loud music crunches rather than crackles.
+constexpr float kClipKnee = Mixer::kLimiterKnee;
 
 float softClip(float x) {
   if (std::isnan(x)) return 0.0f;

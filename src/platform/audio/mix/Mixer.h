@@ -36,6 +36,8 @@ struct VoiceState {
 class Mixer {
  public:
   static constexpr float kMaxPitch = 8.0f;
+  // Output under this passes untouched; above it the limiter bends peaks towards 1.
+  static constexpr float kLimiterKnee = 0.75f;
 
   Mixer() = default;
   Mixer(const Mixer&) = delete;
