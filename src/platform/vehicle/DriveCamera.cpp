@@ -94,8 +94,7 @@ void DriveCamera::follow(VehicleController& car, float dt) {
       break;
     case Cinematic:
       if (auto& hook = hooks->onCinematic) hook(*this);
-      cinematic(car, focus, pos, fov);
-      rot = Quat::lookRotation(focus - pos);
+      cinematic(car, focus, modeChanged, pos, rot, fov);
       break;
     case Top:
       glideTo(carPos + Vec3::up() * topHeight);
@@ -121,16 +120,19 @@ void DriveCamera::follow(VehicleController& car, float dt) {
   lastMode_ = shownMode;  // a cinematic view that got hidden cuts straight to third-person
 }
 
-void DriveCamera::cinematic(VehicleController& car, Vec3 focus, Vec3& pos, float& fov) {
+void DriveCamera::cinematic(VehicleController& car, Vec3 focus, bool entering, Vec3& pos, Quat& rot, float& fov) {
   fov = targetFieldOfView;
   if (CinematicCamera* rig = cinematicRig.get()) {
-    if (!rig->target) rig->target = &car.gameObject();
+    // The view cuts to the rig: it must already be by this car when the view is drawn or checked.
+    if (entering || rig->target.get() != &car.gameObject()) rig->placeBy(car.gameObject());
     pos = rig->transform().position();
+    rot = rig->transform().rotation();
     fov = rig->targetFieldOfView;
   } else {
     // No rig: a slow sweep from the side of the car.
     const float a = static_cast<float>(Time::time()) * 0.4f;
     pos = focus + Vec3{std::sin(a) * 8, 1.5f, std::cos(a) * 8};
+    rot = Quat::lookRotation(focus - pos);
   }
   if (occlusionCheck && hidden(car, focus, pos)) cameraMode = ThirdPerson;
 }

@@ -65,7 +65,7 @@ class DriveCamera : public Component {
 
  private:
   void follow(VehicleController& car, float dt);
-  void cinematic(VehicleController& car, Vec3 focus, Vec3& pos, float& fov);
+  void cinematic(VehicleController& car, Vec3 focus, bool entering, Vec3& pos, Quat& rot, float& fov);
   bool hidden(VehicleController& car, Vec3 focus, Vec3 eye) const;
 
   int lastMode_ = -1;

@@ -58,10 +58,20 @@ TEST_F(DriveCameraVehicleTest, CinematicModeRidesTheRigAndBacksOffWhenTheCarIsHi
   auto& rig = rigObject.addComponent<CinematicCamera>();
   rig.targetFieldOfView = 30;
   camera.cinematicRig = &rig;
+  rigObject.transform().setPosition({0, -30, 200});  // somewhere under the course
   settle();
   camera.cameraMode = DriveCamera::Cinematic;
+  engine.frame(kFrame);
+  // Drawn by the car from its very first frame: high behind it, looking down the road ahead.
+  const Vec3 carPos = carObject.transform().position();
+  const Vec3 offset = camera.position() - carPos;
+  EXPECT_LT(offset.z, -6) << "behind";
+  EXPECT_GT(offset.y, 3) << "above";
+  const Vec3 looking = camera.rotation() * Vec3::forward();
+  EXPECT_GT(dot(looking, (carPos + Vec3::forward() * 14 - camera.position()).normalized()), 0.99f) << "ahead of the car";
+  EXPECT_EQ(camera.cameraMode, DriveCamera::Cinematic);
   run(1);
-  EXPECT_EQ(cinematicFrames.size(), 60u);
+  EXPECT_EQ(cinematicFrames.size(), 61u);
   EXPECT_EQ(camera.cameraMode, DriveCamera::Cinematic);
   EXPECT_EQ(rig.target.get(), &carObject);
   EXPECT_NEAR(distance(camera.position(), rigObject.transform().position()), 0, 1e-4f);
@@ -72,7 +82,6 @@ TEST_F(DriveCameraVehicleTest, CinematicModeRidesTheRigAndBacksOffWhenTheCarIsHi
   wall.transform().setPosition(carObject.transform().position() + (rigObject.transform().position() -
                                                                    carObject.transform().position()) * 0.5f);
   wall.transform().setRotation(Quat::lookRotation(rigObject.transform().position() - carObject.transform().position()));
-  rig.orbitSpeed = 0;
   run(0.1f);
   EXPECT_EQ(camera.cameraMode, DriveCamera::ThirdPerson);
 
