@@ -23,12 +23,13 @@ constexpr float kFlatOutBeforeFinish = 12;  // units: from here on the car goes 
 
 bool hasCutScene(int level) { return level == 0 || level == 4 || level == 9; }
 
-// The standard car: the other two and their upgrades are covered, at the far
-// ends of what they can be, by the course trials of CourseDrive_test.
-class GameLevels : public ::testing::TestWithParam<int> {};
+// Each of the showroom's three cars as it stands on a fresh store; their
+// upgrades, at the far ends of what they can be, are covered by the course
+// trials of CourseDrive_test.
+class GameLevels : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(GameLevels, TheAutopilotFinishesTheLevelWithoutARespawn) {
-  const int level = GetParam();
+  const auto [level, car] = GetParam();
   CourseLoad load = loadLevelCourse(level);
   ASSERT_TRUE(load) << load.error;
 
@@ -42,6 +43,7 @@ TEST_P(GameLevels, TheAutopilotFinishesTheLevelWithoutARespawn) {
   addCourseCommands(driver, app.engine());
   driver.execute("frames 1");  // the loading scene wakes the progress store
   driver.execute("pref set selectedLevel int " + std::to_string(level));
+  driver.execute("pref set MySelectedCar int " + std::to_string(car));
   driver.execute("scene Game");
   driver.execute("autopilot on");
 
@@ -85,10 +87,12 @@ TEST_P(GameLevels, TheAutopilotFinishesTheLevelWithoutARespawn) {
   EXPECT_TRUE(e.log().errors().empty()) << "first engine error: " << e.log().errors().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Game, GameLevels, ::testing::Range(0, kLevelCount), [](const auto& info) {
-  const int level = info.param + 1;
-  return std::string(level < 10 ? "Level0" : "Level") + std::to_string(level);
-});
+INSTANTIATE_TEST_SUITE_P(Game, GameLevels, ::testing::Combine(::testing::Range(0, kLevelCount), ::testing::Range(0, 3)),
+                         [](const auto& info) {
+                           const int level = std::get<0>(info.param) + 1;
+                           return std::string(level < 10 ? "Level0" : "Level") + std::to_string(level) + "Car" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
 }  // namespace game
