@@ -17,6 +17,7 @@ constexpr float kSnapDistance = 40;     // further than this from where it shoul
 constexpr float kFixedRange = 70;       // a fixed camera is moved ahead once the car is this far
 constexpr float kWallClearance = 0.3f;  // how far in front of a wall the camera stays
 constexpr float kSpeedWidening = 10;    // degrees of extra field of view at top speed
+constexpr float kCarJump = 8;           // metres in one frame: no car drives that far, it was moved
 }  // namespace
 
 Vec3 DriveCamera::position() const { return transform().position(); }
@@ -70,7 +71,12 @@ void DriveCamera::follow(VehicleController& car, float dt) {
   Vec3 flat{t.forward().x, 0, t.forward().z};
   if (flat.length() > 0.1f) heading_ = flat.normalized();
   const int shownMode = cameraMode;
-  const bool modeChanged = shownMode != lastMode_;
+  // A car put somewhere else (a respawn, a marshal) is cut to, not glided after
+  // through whatever lies between.
+  const bool carMoved = haveLastCar_ && engine::distance(carPos, lastCarPosition_) > kCarJump;
+  const bool modeChanged = shownMode != lastMode_ || carMoved;
+  lastCarPosition_ = carPos;
+  haveLastCar_ = true;
   const float blend = 1 - std::exp(-followSpeed * dt);
   Vec3 pos = transform().position();
   Quat rot = transform().rotation();

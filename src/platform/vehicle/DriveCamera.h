@@ -69,6 +69,8 @@ class DriveCamera : public Component {
   bool hidden(VehicleController& car, Vec3 focus, Vec3 eye) const;
 
   int lastMode_ = -1;
+  Vec3 lastCarPosition_{};
+  bool haveLastCar_ = false;
   Vec3 fixedPoint_{};
   Vec3 heading_ = Vec3::forward();
 };

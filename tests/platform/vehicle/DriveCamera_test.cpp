@@ -91,6 +91,26 @@ TEST_F(DriveCameraVehicleTest, CinematicModeRidesTheRigAndBacksOffWhenTheCarIsHi
   EXPECT_EQ(camera.cameraMode, DriveCamera::Cinematic) << "with occlusion checking off it stays";
 }
 
+TEST_F(DriveCameraVehicleTest, ACarPutBackOnADeckAboveIsCutToNotGlidedAfter) {
+  // A deck high over the road, as a checkpoint is over the ground a car falls to.
+  GameObject& deck = engine.createObject("Deck");
+  deck.addComponent<BoxCollider>().size = {12, 1, 40};
+  deck.transform().setPosition({0, 15.5f, 0});
+  carObject.transform().setPosition({0, 0.36f, -30});
+  settle();
+  carObject.transform().setPosition({0, 16.4f, 0});  // the respawn
+  body.setVelocity({});
+  engine.frame(kFrame);
+  const Vec3 offset = camera.position() - carObject.transform().position();
+  EXPECT_LT(offset.z, -4) << "behind the car";
+  EXPECT_GT(camera.position().y, 16.4f) << "above the deck, not under it";
+  for (int i = 0; i < 30; ++i) {
+    engine.frame(kFrame);
+    const Vec3 local = carObject.transform().inverseTransformPoint(camera.position());
+    ASSERT_FALSE(std::fabs(local.x) < 1 && std::fabs(local.z) < 2.3f && local.y < 1.2f) << "inside the car, frame " << i;
+  }
+}
+
 TEST_F(DriveCameraVehicleTest, LooksForItsCarThroughTheHooks) {
   std::vector<std::string> calls;
   DriveCamera::hooks->onFrameBegin = [&](DriveCamera&) { calls.push_back("frame"); };
