@@ -4,15 +4,19 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 
 #include <unistd.h>
 
 #include "app/AdCommands.h"
 #include "app/Autopilot.h"
 #include "app/ScriptDriver.h"
+#include "level/gameManager.h"
+#include "menu/MenuButtonsManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/sdk/SimulatedSdks.h"
 #include "platform/render/RenderSystem.h"
@@ -48,13 +52,35 @@ void App::installSignalHandlers() {
 
 int App::pendingSignal() { return caughtSignal; }
 
-App::App(const Options& options) : options_(options), engine_(std::make_unique<engine::Engine>()) {
+App::App(const Options& options) : options_(options) {
+  const bool demo = options_.headless && options_.script.empty();
+  build(demo ? demoStorePath() : chosenStorePath());
+}
+
+std::filesystem::path App::chosenStorePath() const {
+  return options_.prefsPath.empty() ? engine::PrefStore::defaultPath() : std::filesystem::path(options_.prefsPath);
+}
+
+// The demo is a show, not the player's game: without --prefs it plays on a
+// store of its own that is thrown away afterwards.
+std::filesystem::path App::demoStorePath() {
+  if (!options_.prefsPath.empty()) return options_.prefsPath;
+  if (demoDir_.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "stuntway-demo-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder for the demo's store: " + std::string(std::strerror(errno)));
+    demoDir_ = pattern;
+  }
+  return demoDir_ / "prefs.json";
+}
+
+void App::build(const std::filesystem::path& prefsPath) {
+  engine_.reset();  // a fresh engine resets every static: the old one goes first
+  engine_ = std::make_unique<engine::Engine>();
   engine::Engine& e = *engine_;
   e.log().echoToStderr = options_.logLevel == "debug";
   engine::Device::detect();
   // Headless runs (tests, automation) record the links they would open instead of starting a browser.
   if (options_.headless) engine::Device::setURLOpener([](const std::string&) { return true; });
-  std::filesystem::path prefsPath = options_.prefsPath.empty() ? engine::PrefStore::defaultPath() : std::filesystem::path(options_.prefsPath);
   e.addSystem(std::make_unique<engine::UiInput>());
   // After the input system, so ad events follow control input in the same step.
   engine::installSimulatedSdks(e, {options_.headless, options_.adsFill, prefsPath.parent_path()});
@@ -69,6 +95,8 @@ App::App(const Options& options) : options_(options), engine_(std::make_unique<e
 App::~App() {
   engine_->shutdown();
   engine_.reset();
+  std::error_code ignored;
+  if (!demoDir_.empty()) std::filesystem::remove_all(demoDir_, ignored);
 }
 
 bool App::frame(double dt) {
@@ -79,19 +107,43 @@ bool App::frame(double dt) {
 int App::stopStatus() const { return pendingSignal() != 0 ? 128 + pendingSignal() : 0; }
 
 int App::run() {
-  if (options_.level) {
-    // A direct start: the loading scene wakes the stores, then the level replaces it.
-    frame(kHeadlessFrameTime);
-    engine::prefs().setInt(keys::selectedLevel.name, *options_.level - 1);
-    if (options_.car) engine::prefs().setInt(keys::mySelectedCar.name, *options_.car);
-    engine_->loadScene("Game");
-  }
   if (!options_.headless && !openWindow()) {
     if (!options_.script.empty()) return 1;
+    // Built on the player's store, with nothing run yet: build again on the demo's.
+    engine_->shutdown();
+    build(demoStorePath());
     return runHeadlessDemo();
   }
+  if (options_.headless && options_.script.empty()) return runHeadlessDemo();
+  if (options_.level) {
+    pressPlay(*options_.level - 1);
+    // A script starts in the level; a window shows the loading cover, as after PLAY.
+    if (!options_.script.empty()) runUntilLevelStarts();
+  }
   if (!options_.script.empty()) return runScript();
-  return options_.headless ? runHeadlessDemo() : runWindowed();
+  return runWindowed();
+}
+
+// A direct start goes through the menu's own PLAY, so it starts the level just
+// as a player's press would: checkpoint cleared, banners as PLAY leaves them,
+// "Game" loaded after the loading cover's wait.
+void App::pressPlay(int levelIndex) {
+  frame(kHeadlessFrameTime);  // the loading scene wakes the stores
+  if (options_.car) engine::prefs().setInt(keys::mySelectedCar.name, *options_.car);  // the showroom opens on it
+  engine_->loadScene("MainMenu");
+  frame(kHeadlessFrameTime);
+  // The menu has opened on the furthest unlocked level; the player picks this one.
+  engine::prefs().setInt(keys::selectedLevel.name, levelIndex);
+  if (MenuButtonsManager::instance) MenuButtonsManager::instance->playGame();
+}
+
+bool App::runUntilLevelStarts() {
+  constexpr double kLimitSeconds = 10;
+  for (double t = 0; t < kLimitSeconds; t += kHeadlessFrameTime) {
+    if (gameManager::instance) return true;
+    if (!frame(kHeadlessFrameTime)) return false;
+  }
+  return gameManager::instance.present();
 }
 
 bool App::openWindow() {
@@ -157,18 +209,21 @@ int App::runWindowed() {
 }
 
 int App::runHeadlessDemo() {
-  // The autopilot drives level 1 to the finish and says how far it has come.
+  // The autopilot drives the level to the finish and says how far it has come.
   constexpr double kDemoLimitSeconds = 180;
-  for (int i = 0; i < 3 && frame(kHeadlessFrameTime); ++i) {
+  const int level = options_.level.value_or(1);
+  const std::string name = "level " + std::to_string(level) + ": ";
+  pressPlay(level - 1);
+  if (!runUntilLevelStarts()) {
+    engine_->shutdown();
+    return stopStatus();
   }
-  engine::prefs().setInt(keys::selectedLevel.name, 0);
-  engine_->loadScene("Game");
   Autopilot::ensure(*engine_).setDriving(true);
   int lastTenth = -1;
   for (double t = 0; t < kDemoLimitSeconds; t += kHeadlessFrameTime) {
     if (!frame(kHeadlessFrameTime)) break;
     if (engine_->log().contains("Selected level on trigger in level complete")) {
-      std::cout << "level 1: finished after " << static_cast<int>(engine_->clock().time) << " s of game time\n";
+      std::cout << name << "finished after " << static_cast<int>(engine_->clock().time) << " s of game time\n";
       break;
     }
     RacingLine* line = engine_->findObjectOfType<RacingLine>();
@@ -176,7 +231,7 @@ int App::runHeadlessDemo() {
     int tenth = static_cast<int>(10 * Autopilot::instance->along() / line->length());
     if (tenth > lastTenth && tenth < 10) {
       lastTenth = tenth;
-      std::cout << "level 1: " << tenth * 10 << "% of the course\n" << std::flush;
+      std::cout << name << tenth * 10 << "% of the course\n" << std::flush;
     }
   }
   engine_->shutdown();

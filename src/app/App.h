@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 
 #include "app/Options.h"
@@ -31,6 +32,12 @@ class App {
   static int pendingSignal();
 
  private:
+  void build(const std::filesystem::path& prefsPath);
+  std::filesystem::path chosenStorePath() const;
+  std::filesystem::path demoStorePath();
+  void pressPlay(int levelIndex);
+  // Runs frames until the level controller of "Game" is there; false if it never comes.
+  bool runUntilLevelStarts();
   bool openWindow();
   int runScript();
   int runHeadlessDemo();
@@ -38,6 +45,7 @@ class App {
 
   Options options_;
   std::unique_ptr<engine::Engine> engine_;
+  std::filesystem::path demoDir_;  // the demo's own store, removed at the end
 };
 
 }  // namespace game

@@ -8,6 +8,8 @@
 #include "level/gameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Button.h"
+#include "platform/vehicle/HudController.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleInput.h"
 #include "platform/vehicle/VehicleWheel.h"
@@ -15,6 +17,7 @@
 
 namespace game {
 
+using engine::HudController;
 using engine::Vec3;
 using engine::VehicleController;
 using engine::VehicleInput;
@@ -25,6 +28,10 @@ constexpr float kLostDistance = 12;      // a car further than this from where i
 constexpr float kBrakingDecel = 5;       // m/s² the autopilot counts on when slowing for what is ahead
 constexpr float kBrakingHorizon = 80;    // metres of line it looks down for slower stretches
 constexpr float kDefaultWheelBase = 2.7f;
+constexpr float kBrakeTrimFrom = 0.5f;   // m/s over the speed wanted before the brake trims it
+constexpr float kBrakeTrimGain = 0.3f;   // brake per m/s over that
+constexpr float kMostOwed = 0.25f;       // input-frames a control may run behind or ahead
+constexpr float kLeastSteer = 0.025f;    // steering asked for below this is not tapped in
 
 VehicleController* drivenCar() {
   VehicleController* car = VehicleController::instance.get();
@@ -39,6 +46,57 @@ float wheelBaseOf(const VehicleController& car) {
   }
   return front > rear ? front - rear : kDefaultWheelBase;
 }
+
+// Holds or lets go of an on-screen control the way a finger (or a key) does.
+void hold(HudController* control, bool down) {
+  engine::Button* button = control ? control->button() : nullptr;
+  if (!button) return;
+  if (down && !control->pressing) button->pointerDown();
+  if (!down && control->pressing) button->pointerUp();
+}
+
+// A button control only ramps up while held and back down once let go. To get
+// an input in between, it is held on the frames that pay back what its input
+// has fallen short of the value wanted so far: over a few frames the input
+// averages that value, however small, with no lean to either side.
+void holdTowards(HudController* control, float wanted, float& owed) {
+  if (!control) return;
+  owed = std::clamp(owed + wanted - control->input, -kMostOwed, kMostOwed);
+  hold(control, owed > 0);
+}
+
+struct OnScreenControls {
+  HudController* gas = nullptr;
+  HudController* brake = nullptr;
+  HudController* steerLeft = nullptr;
+  HudController* steerRight = nullptr;
+};
+
+OnScreenControls onScreenControls() {
+  OnScreenControls found;
+  for (HudController* c : HudController::active()) {
+    if (c->isGas && !found.gas) found.gas = c;
+    if (c->isBrake && !found.brake) found.brake = c;
+    if (c->isSteerLeft && !found.steerLeft) found.steerLeft = c;
+    if (c->isSteerRight && !found.steerRight) found.steerRight = c;
+  }
+  return found;
+}
+
+// The line's point `along` it; past its end the road runs on straight over the
+// finish, and so does the point. Aiming at the very end instead would turn the
+// car harder the nearer it came, and it would cross the line steering.
+Vec3 pointAhead(const RacingLine& line, float along) {
+  const float end = line.length();
+  if (along <= end) return line.positionAt(along);
+  const Vec3 last = line.positionAt(end);
+  const Vec3 heading = last - line.positionAt(std::max(0.0f, end - 1));
+  return heading.length() > 1e-3f ? last + heading.normalized() * (along - end) : last;
+}
+
+// A level drives through its on-screen controls; a bare course (a trial bench)
+// has none, and is driven through the pad inputs.
+bool inALevel() { return gameManager::instance.present(); }
 
 }  // namespace
 
@@ -61,12 +119,30 @@ void Autopilot::onDisable() {
   if (driving) release();
 }
 
-// Lets go of the pad: the car coasts as if the player put it down.
+// Lets go of everything it holds: the car coasts as if the player put it down.
 void Autopilot::release() {
   controls_ = {};
+  owed_ = {};
+  const OnScreenControls pedals = onScreenControls();
+  for (HudController* c : {pedals.gas, pedals.brake, pedals.steerLeft, pedals.steerRight}) hold(c, false);
   VehicleInput::gas = 0.0f;
   VehicleInput::brake = 0.0f;
   VehicleInput::steer = 0.0f;
+}
+
+// In a level it presses what a player presses, so everything a press sets off
+// (the score, the pedals' drag, the start hint) happens under it too. The gas
+// stays held, as a player's thumb would, and the brake trims the speed.
+void Autopilot::press(const Controls& wanted, float speed, float target) {
+  const OnScreenControls pedals = onScreenControls();
+  hold(pedals.gas, true);
+  holdTowards(pedals.brake, std::clamp(kBrakeTrimGain * (speed - target - kBrakeTrimFrom), 0.0f, 1.0f), owed_.brake);
+  // A touch of steering comes out as a tap now and then; on the last straight
+  // a tap caught as the finish takes the wheel would steer the car off its
+  // run-off, so the smallest corrections are left out.
+  const float steer = std::fabs(wanted.steer) < kLeastSteer ? 0.0f : wanted.steer;
+  holdTowards(pedals.steerRight, std::max(steer, 0.0f), owed_.steerRight);
+  holdTowards(pedals.steerLeft, std::max(-steer, 0.0f), owed_.steerLeft);
 }
 
 RacingLine* Autopilot::findLine() {
@@ -95,6 +171,10 @@ void Autopilot::update() {
     return;
   }
   controls_ = steerAlong(*line, *car);
+  if (inALevel()) {
+    press(controls_, car->forwardSpeed(), targetSpeed_);
+    return;
+  }
   VehicleInput::gas = controls_.gas;
   VehicleInput::brake = controls_.brake;
   VehicleInput::steer = controls_.steer;
@@ -118,7 +198,7 @@ Autopilot::Controls Autopilot::steerAlong(const RacingLine& line, VehicleControl
 
   const float speed = car.forwardSpeed();
   const float lookAhead = std::clamp(5.0f + 0.5f * std::fabs(speed), 6.0f, 22.0f);
-  const Vec3 aim = body.inverseTransformPoint(course.transformPoint(line.positionAt(along_ + lookAhead)));
+  const Vec3 aim = body.inverseTransformPoint(course.transformPoint(pointAhead(line, along_ + lookAhead)));
 
   Controls c;
   const float reachSq = aim.x * aim.x + aim.z * aim.z;
@@ -135,6 +215,7 @@ Autopilot::Controls Autopilot::steerAlong(const RacingLine& line, VehicleControl
     const float ahead = line.speedAt(along_ + d);
     target = std::min(target, std::sqrt(ahead * ahead + 2 * kBrakingDecel * d));
   }
+  targetSpeed_ = target;
   const float error = target - speed;
   if (error >= -1.0f) {
     c.gas = std::clamp(0.2f + 0.5f * error, 0.0f, 1.0f);

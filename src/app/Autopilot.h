@@ -1,7 +1,8 @@
 #pragma once
 // Drives the player's car along the active course's racing line, for the
-// headless demo, tests, benchmarks and QA. It works the car only through the
-// inputs a player's game pad gives (gas, brake, steer): it never moves the car.
+// headless demo, tests, benchmarks and QA. In a level it presses the on-screen
+// gas, brake and steering controls, as a player's finger, keys or pad do; on a
+// bare course without them it works the pad inputs. It never moves the car.
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
@@ -48,6 +49,7 @@ class Autopilot : public engine::Component {
   RacingLine* findLine();
   Controls steerAlong(const RacingLine& line, engine::VehicleController& car);
   void release();
+  void press(const Controls& wanted, float speed, float target);
 
   engine::Handle<RacingLine> line_;
   int segment_ = 0;
@@ -55,6 +57,10 @@ class Autopilot : public engine::Component {
   float offset_ = 0;
   bool tracking_ = false;
   engine::Vec3 lastPosition_{};
+  float targetSpeed_ = 0;  // the speed it aims at here
+  struct Owed {
+    float brake = 0, steerLeft = 0, steerRight = 0;
+  } owed_;  // per on-screen control: input it has fallen short of what was wanted
   Controls controls_;
 };
 

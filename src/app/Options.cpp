@@ -28,7 +28,7 @@ const char* scriptHelp() {
   device intents           {"intents": [{"action", "type", "extras"}, ...]}: every intent sent (share)
   device link-fail on|off  every link open fails (a desktop with no browser or store)
   log                      debug-log lines since the last 'log'
-  autopilot on|off         the autopilot drives the level's racing line (as a game pad would)
+  autopilot on|off         the autopilot drives the level's racing line (pressing the on-screen controls)
   teleport X Y Z           put the car there, standing still (QA)
   screenshot PATH          draw the current frame and save it as a PNG (opens an offscreen window)
 NAME is an object's name, or a path A/B/C of names from a root object.

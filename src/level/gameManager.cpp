@@ -83,6 +83,10 @@ void gameManager::start() {
   // Read straight from the stored key: the same value the progress store would give, with or without it.
   if (scoreText) scoreText->text = levelText::score(store().getInt(dataController::SCORE));
   setCameraMode(engine::DriveCamera::ThirdPerson);
+  // The stuck-car watch outlives the level: a car that started in the last level
+  // must not count as started, and stuck, on this start line.
+  engine::DashboardDisplay::carStarts = false;
+  engine::DashboardDisplay::time = 0.0f;
   Time::setTimeScale(1);
   adCallBackInstance = levelAds::sceneFacade();
   levelAds::call(adCallBackInstance, FacadeCall::HideBanner);

@@ -377,7 +377,8 @@ void buildDrivingInterface(Ui& ui, GameObject& canvas, gameManager& gm, Handle<g
     return hud;
   };
   GameObject& pedals = ui.full("PedalControls", gameUi);
-  control("gasPedal", pedals, {1, 0}, {-110, 120}, "gas_pedal").isGas = true;
+  engine::HudController& gas = control("gasPedal", pedals, {1, 0}, {-110, 120}, "gas_pedal");
+  gas.isGas = true;
   control("brakePedal", pedals, {1, 0}, {-280, 110}, "brake_pedal").isBrake = true;
   GameObject& steering = ui.full("SteerControls", gameUi);
   control("steerLeft", steering, {0, 0}, {110, 110}, "arrow_left").isSteerLeft = true;
@@ -408,6 +409,10 @@ void buildDrivingInterface(Ui& ui, GameObject& canvas, gameManager& gm, Handle<g
 
   GameObject& startHint = ui.rect("StartHint", gameUi, {0.5f, 0.5f}, {0, -60}, {700, 60});
   ui.text(startHint, "HOLD THE GAS PEDAL TO DRIVE", 30);
+  // Its job is done at the first press; a level that starts over shows it again.
+  gas.button()->onPointerDown.push_back([hint = Handle<GameObject>(&startHint)] {
+    if (hint) hint->setActive(false);
+  });
   ui.button("pauseButton", gameUi, {1, 1}, {-60, -60}, {80, 80}, "pause", kControlColor, bind(level, &gameManager::pauseButton));
   auto& progress = ui.slider("slider", gameUi, {0.5f, 1}, {0, -40}, {520, 22});
   progress.interactable = false;

@@ -5,8 +5,8 @@
 // of coasting. Each gas and brake pedal writes the drag every frame.
 //
 // Both pedals write the same value, whichever of them is held: the gas pedal
-// alone must not be undone by an idle brake pedal that updates after it. The keys,
-// pads and autopilot (VehicleInput) count as holding the pedal they press.
+// alone must not be undone by an idle brake pedal that updates after it. The
+// package's own pad inputs (VehicleInput) count as holding the pedal they work.
 
 namespace game {
 

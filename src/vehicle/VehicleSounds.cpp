@@ -1,6 +1,9 @@
 #include "vehicle/VehicleSounds.h"
 
 #include "audio/soundManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/prefs/Prefs.h"
+#include "progress/dataController.h"
 #include "platform/vehicle/VehicleAudio.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -32,6 +35,9 @@ bool pausesWithTheLevel(VehicleSound kind) {
 }
 
 void registerCarSound(engine::VehicleController&, VehicleSound kind, engine::AudioSource& source) {
+  // The wheels make the skid after the level has applied the effects volume, so
+  // it takes the stored volume as it is made; the effects slider moves it later.
+  if (kind == VehicleSound::Skid) source.volume = engine::prefs().getFloat(dataController::SFX);
   if (pausesWithTheLevel(kind) && soundManager::instance) soundManager::instance->registerEngineSound(source);
 }
 

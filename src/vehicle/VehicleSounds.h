@@ -5,7 +5,8 @@
 // sources made on the first physics step with nitro, and the one-shot crash,
 // gear-shift and engine-start sources (which remove themselves when done; the
 // sound manager skips them from then on). Each source is listed once. The brake,
-// turbo and skid sources stay out (the skid follows the effects volume instead).
+// turbo and skid sources stay out; the skid is made at the stored effects volume
+// and follows the effects slider from then on.
 
 namespace game {
 

@@ -20,6 +20,12 @@ struct GameRun {
   std::string err;
 };
 
+std::string slurpFile(const std::filesystem::path& p) {
+  std::stringstream s;
+  s << std::ifstream(p).rdbuf();
+  return s.str();
+}
+
 // Runs the real binary with a script on standard input.
 GameRun runGame(const std::string& script, const std::filesystem::path& prefs, const std::string& extra = "") {
   testing_support::TempDir scratch;
@@ -28,12 +34,7 @@ GameRun runGame(const std::string& script, const std::filesystem::path& prefs, c
   std::string cmd = std::string(STUNTWAY_BINARY) + " --headless --script - --prefs " + prefs.string() + " " + extra +
                     " < " + in.string() + " > " + out.string() + " 2> " + err.string();
   int raw = std::system(cmd.c_str());
-  auto slurp = [](const std::filesystem::path& p) {
-    std::stringstream s;
-    s << std::ifstream(p).rdbuf();
-    return s.str();
-  };
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurpFile(out), slurpFile(err)};
 }
 
 std::string scenario(const std::string& name) {
@@ -139,6 +140,38 @@ TEST(ScriptDriver, DirectStartDrivesTheChosenLevelAndCar) {
   EXPECT_NE(r.out.find(R"("path":"carsTimeline/Car2","active":true)"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(R"("text":"LEVEL 2")"), std::string::npos) << r.out;
   EXPECT_EQ(runGame("", dir.path() / "prefs.json", "--level 31").status, 2);
+}
+
+TEST(ScriptDriver, DirectStartBeginsTheLevelAsPlayDoes) {
+  testing_support::TempDir dir;
+  // An old run left a checkpoint on another course.
+  ASSERT_EQ(runGame("pref set playerX float 55\npref set playerZ float 300\nframes 1\n", dir.path() / "prefs.json").status, 0);
+  GameRun r = runGame("seconds 4\nads state\nprefs\n", dir.path() / "prefs.json", "--level 3 --ads on");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(R"("playerX":{"type":"float","value":0.0})"), std::string::npos) << "checkpoint cleared: " << r.out;
+  EXPECT_NE(r.out.find(R"("banners":{"small":"hidden","large":"hidden")"), std::string::npos)
+      << "no banner over the steering: " << r.out;
+}
+
+TEST(ScriptDriver, TheDemoLeavesThePlayersStoreAlone) {
+  testing_support::TempDir home;
+  const auto store = home.path() / "stuntway" / "prefs.json";
+  for (const bool hadOne : {false, true}) {
+    SCOPED_TRACE(hadOne ? "with a stored game" : "on a first run");
+    std::string before;
+    if (hadOne) {
+      ASSERT_EQ(runGame("pref set score int 70\nframes 1\n", store).status, 0);
+      before = slurpFile(store);
+    }
+    const std::string cmd = "XDG_DATA_HOME='" + home.path().string() + "' " + STUNTWAY_BINARY + " --headless > " +
+                            (home.path() / "out.txt").string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_NE(slurpFile(home.path() / "out.txt").find("level 1: finished"), std::string::npos);
+    EXPECT_EQ(std::filesystem::exists(store), hadOne);
+    if (hadOne) {
+      EXPECT_EQ(slurpFile(store), before);
+    }
+  }
 }
 
 }  // namespace

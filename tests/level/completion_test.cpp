@@ -7,6 +7,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/vehicle/VehicleController.h"
+#include "vehicle/VehicleHooks.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +42,22 @@ TEST_F(Completion, TheFirstFinishUnlocksTheNextLevelAtOnceAndShowsThePanelTwoSec
   EXPECT_FALSE(level().MobileDrag->activeSelf());
   EXPECT_EQ(analytics.events.back(), "complete:M1L1");
   EXPECT_EQ(Time::timeScale(), 1) << "the level keeps running behind the panel";
+}
+
+TEST_F(Completion, TheCarFallsSilentWhenThePanelShows) {
+  game::installVehicleHooks();  // the car's sounds register with the sound manager
+  startLevel(1);
+  auto& carSounds = game::soundManager::instance->engineSounds;
+  ASSERT_FALSE(carSounds.empty());
+  auto anyEnabled = [&] {
+    return std::any_of(carSounds.begin(), carSounds.end(), [](const auto& s) { return s && s->enabled(); });
+  };
+  driveInto("FinishTrigger");
+  seconds(1.9);
+  EXPECT_TRUE(anyEnabled()) << "the engine still runs down before the panel";
+  seconds(0.15);
+  ASSERT_TRUE(panelShown());
+  EXPECT_FALSE(anyEnabled());
 }
 
 TEST_F(Completion, TheUnlockRuleRaisesOneStepOnlyForTheNewestLevel) {

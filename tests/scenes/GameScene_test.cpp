@@ -113,6 +113,22 @@ TEST_F(GameScene, TheStuckCarButtonRespawns) {
   EXPECT_FALSE(first) << "no checkpoint yet: the level started over";
 }
 
+TEST_F(GameScene, TheStartHintGoesAtTheFirstPressOfTheGas) {
+  startLevel(1);
+  seconds(2);
+  EXPECT_TRUE(find("StartHint").activeInHierarchy()) << "waiting for the player";
+  input().queuePress(find("gasPedal"));
+  frames(1);
+  input().queueRelease(find("gasPedal"));
+  seconds(1);
+  EXPECT_FALSE(find("StartHint").activeInHierarchy()) << "gone for good once the gas was pressed";
+
+  find("restartBtn").setActive(true);
+  input().queueClick(find("restartBtn"));  // no checkpoint yet: back to the start line
+  frames(2);
+  EXPECT_TRUE(find("StartHint").activeInHierarchy()) << "the level started over";
+}
+
 TEST_F(GameScene, AnUnusableLevelFileFallsBackToTheTestCourse) {
   engine::GameObject& root = object("Level100");
   game::BuiltCourse built = game::buildLevelFileCourse(root, 99, {});

@@ -13,7 +13,9 @@
 #include "level/LevelFixture.h"
 #include "platform/core/Json.h"
 #include "platform/vehicle/DashboardDisplay.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleWheel.h"
 #include "vehicle/VehicleHooks.h"
 
 namespace {
@@ -30,6 +32,24 @@ TEST_F(VehicleHooksInGame, AStandingCarThatNeverStartedGetsNoRestartControl) {
   startLevel(1);  // level 2: no cut scene, the player drives at once
   seconds(6);
   EXPECT_FALSE(restartShown());
+}
+
+TEST_F(VehicleHooksInGame, TheSkidSoundIsAtTheStoredEffectsVolumeFromTheStart) {
+  prefs().setFloat("sfx", 0.6f);
+  startLevel(1);
+  frames(2);
+  auto& wheel = engine::VehicleWheel::instance;
+  ASSERT_TRUE(wheel && wheel->skidSound);
+  EXPECT_FLOAT_EQ(wheel->skidSound->volume, 0.6f);
+}
+
+TEST_F(VehicleHooksInGame, ANewLevelForgetsTheLastLevelsStuckCar) {
+  // What a car that started and then stood still in the previous level leaves behind.
+  DashboardDisplay::carStarts = true;
+  DashboardDisplay::time = 400.0f;
+  startLevel(1);
+  seconds(1);
+  EXPECT_FALSE(restartShown()) << "on the start line, before the car has moved";
 }
 
 TEST_F(VehicleHooksInGame, ARespawnHidesTheRestartControlUntilTheCarStartsAgain) {

@@ -17,6 +17,7 @@ constexpr float kSnapDistance = 40;     // further than this from where it shoul
 constexpr float kFixedRange = 70;       // a fixed camera is moved ahead once the car is this far
 constexpr float kWallClearance = 0.3f;  // how far in front of a wall the camera stays
 constexpr float kSpeedWidening = 10;    // degrees of extra field of view at top speed
+constexpr float kCarJump = 8;           // metres in one frame: no car drives that far, it was moved
 }  // namespace
 
 Vec3 DriveCamera::position() const { return transform().position(); }
@@ -70,7 +71,12 @@ void DriveCamera::follow(VehicleController& car, float dt) {
   Vec3 flat{t.forward().x, 0, t.forward().z};
   if (flat.length() > 0.1f) heading_ = flat.normalized();
   const int shownMode = cameraMode;
-  const bool modeChanged = shownMode != lastMode_;
+  // A car put somewhere else (a respawn, a marshal) is cut to, not glided after
+  // through whatever lies between.
+  const bool carMoved = haveLastCar_ && engine::distance(carPos, lastCarPosition_) > kCarJump;
+  const bool modeChanged = shownMode != lastMode_ || carMoved;
+  lastCarPosition_ = carPos;
+  haveLastCar_ = true;
   const float blend = 1 - std::exp(-followSpeed * dt);
   Vec3 pos = transform().position();
   Quat rot = transform().rotation();
@@ -94,8 +100,7 @@ void DriveCamera::follow(VehicleController& car, float dt) {
       break;
     case Cinematic:
       if (auto& hook = hooks->onCinematic) hook(*this);
-      cinematic(car, focus, pos, fov);
-      rot = Quat::lookRotation(focus - pos);
+      cinematic(car, focus, modeChanged, pos, rot, fov);
       break;
     case Top:
       glideTo(carPos + Vec3::up() * topHeight);
@@ -121,16 +126,19 @@ void DriveCamera::follow(VehicleController& car, float dt) {
   lastMode_ = shownMode;  // a cinematic view that got hidden cuts straight to third-person
 }
 
-void DriveCamera::cinematic(VehicleController& car, Vec3 focus, Vec3& pos, float& fov) {
+void DriveCamera::cinematic(VehicleController& car, Vec3 focus, bool entering, Vec3& pos, Quat& rot, float& fov) {
   fov = targetFieldOfView;
   if (CinematicCamera* rig = cinematicRig.get()) {
-    if (!rig->target) rig->target = &car.gameObject();
+    // The view cuts to the rig: it must already be by this car when the view is drawn or checked.
+    if (entering || rig->target.get() != &car.gameObject()) rig->placeBy(car.gameObject());
     pos = rig->transform().position();
+    rot = rig->transform().rotation();
     fov = rig->targetFieldOfView;
   } else {
     // No rig: a slow sweep from the side of the car.
     const float a = static_cast<float>(Time::time()) * 0.4f;
     pos = focus + Vec3{std::sin(a) * 8, 1.5f, std::cos(a) * 8};
+    rot = Quat::lookRotation(focus - pos);
   }
   if (occlusionCheck && hidden(car, focus, pos)) cameraMode = ThirdPerson;
 }

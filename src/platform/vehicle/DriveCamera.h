@@ -65,10 +65,12 @@ class DriveCamera : public Component {
 
  private:
   void follow(VehicleController& car, float dt);
-  void cinematic(VehicleController& car, Vec3 focus, Vec3& pos, float& fov);
+  void cinematic(VehicleController& car, Vec3 focus, bool entering, Vec3& pos, Quat& rot, float& fov);
   bool hidden(VehicleController& car, Vec3 focus, Vec3 eye) const;
 
   int lastMode_ = -1;
+  Vec3 lastCarPosition_{};
+  bool haveLastCar_ = false;
   Vec3 fixedPoint_{};
   Vec3 heading_ = Vec3::forward();
 };

@@ -58,10 +58,20 @@ TEST_F(DriveCameraVehicleTest, CinematicModeRidesTheRigAndBacksOffWhenTheCarIsHi
   auto& rig = rigObject.addComponent<CinematicCamera>();
   rig.targetFieldOfView = 30;
   camera.cinematicRig = &rig;
+  rigObject.transform().setPosition({0, -30, 200});  // somewhere under the course
   settle();
   camera.cameraMode = DriveCamera::Cinematic;
+  engine.frame(kFrame);
+  // Drawn by the car from its very first frame: high behind it, looking down the road ahead.
+  const Vec3 carPos = carObject.transform().position();
+  const Vec3 offset = camera.position() - carPos;
+  EXPECT_LT(offset.z, -6) << "behind";
+  EXPECT_GT(offset.y, 3) << "above";
+  const Vec3 looking = camera.rotation() * Vec3::forward();
+  EXPECT_GT(dot(looking, (carPos + Vec3::forward() * 14 - camera.position()).normalized()), 0.99f) << "ahead of the car";
+  EXPECT_EQ(camera.cameraMode, DriveCamera::Cinematic);
   run(1);
-  EXPECT_EQ(cinematicFrames.size(), 60u);
+  EXPECT_EQ(cinematicFrames.size(), 61u);
   EXPECT_EQ(camera.cameraMode, DriveCamera::Cinematic);
   EXPECT_EQ(rig.target.get(), &carObject);
   EXPECT_NEAR(distance(camera.position(), rigObject.transform().position()), 0, 1e-4f);
@@ -72,7 +82,6 @@ TEST_F(DriveCameraVehicleTest, CinematicModeRidesTheRigAndBacksOffWhenTheCarIsHi
   wall.transform().setPosition(carObject.transform().position() + (rigObject.transform().position() -
                                                                    carObject.transform().position()) * 0.5f);
   wall.transform().setRotation(Quat::lookRotation(rigObject.transform().position() - carObject.transform().position()));
-  rig.orbitSpeed = 0;
   run(0.1f);
   EXPECT_EQ(camera.cameraMode, DriveCamera::ThirdPerson);
 
@@ -80,6 +89,26 @@ TEST_F(DriveCameraVehicleTest, CinematicModeRidesTheRigAndBacksOffWhenTheCarIsHi
   camera.cameraMode = DriveCamera::Cinematic;
   run(0.5f);
   EXPECT_EQ(camera.cameraMode, DriveCamera::Cinematic) << "with occlusion checking off it stays";
+}
+
+TEST_F(DriveCameraVehicleTest, ACarPutBackOnADeckAboveIsCutToNotGlidedAfter) {
+  // A deck high over the road, as a checkpoint is over the ground a car falls to.
+  GameObject& deck = engine.createObject("Deck");
+  deck.addComponent<BoxCollider>().size = {12, 1, 40};
+  deck.transform().setPosition({0, 15.5f, 0});
+  carObject.transform().setPosition({0, 0.36f, -30});
+  settle();
+  carObject.transform().setPosition({0, 16.4f, 0});  // the respawn
+  body.setVelocity({});
+  engine.frame(kFrame);
+  const Vec3 offset = camera.position() - carObject.transform().position();
+  EXPECT_LT(offset.z, -4) << "behind the car";
+  EXPECT_GT(camera.position().y, 16.4f) << "above the deck, not under it";
+  for (int i = 0; i < 30; ++i) {
+    engine.frame(kFrame);
+    const Vec3 local = carObject.transform().inverseTransformPoint(camera.position());
+    ASSERT_FALSE(std::fabs(local.x) < 1 && std::fabs(local.z) < 2.3f && local.y < 1.2f) << "inside the car, frame " << i;
+  }
 }
 
 TEST_F(DriveCameraVehicleTest, LooksForItsCarThroughTheHooks) {

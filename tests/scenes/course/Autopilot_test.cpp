@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 
 #include "app/App.h"
 #include "app/ScriptDriver.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/vehicle/CarBuilder.h"
+#include "platform/vehicle/HudController.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleInput.h"
 #include "scenes/course/CourseBuilder.h"
@@ -147,6 +150,52 @@ TEST_F(AutopilotTest, WithoutACarTeleportIsAnErrorAndTheAutopilotWaits) {
   run("scene Drive");
   run("seconds 2");
   EXPECT_GT(car().speed(), 5) << "it takes the wheel of the car that arrives";
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// In a level the autopilot is a player at the controls: it presses the
+// on-screen pedals and steering, so what a press sets off happens under it.
+TEST(AutopilotInALevel, PressesTheOnScreenControlsAsAPlayerDoes) {
+  testing_support::TempDir dir;
+  Options options;
+  options.headless = true;
+  options.prefsPath = (dir.path() / "prefs.json").string();
+  App app(options);
+  std::ostringstream out, err;
+  ScriptDriver driver(app, out, err);
+  addCourseCommands(driver, app.engine());
+  driver.execute("frames 1");
+  driver.execute("pref set selectedLevel int 1");  // level 2: no fly-over
+  driver.execute("scene Game");
+  driver.execute("autopilot on");
+  driver.execute("seconds 5.1");
+
+  engine::Engine& e = app.engine();
+  auto object = [&](const std::string& name) -> engine::GameObject& {
+    for (const auto& o : e.objects()) {
+      if (o->name == name && !o->destroyed()) return *o;
+    }
+    throw std::runtime_error("no object " + name);
+  };
+  auto control = [&](const char* name) -> engine::HudController& {
+    return *object(name).getComponent<engine::HudController>();
+  };
+  EXPECT_TRUE(control("gasPedal").pressing);
+  EXPECT_EQ(static_cast<float>(engine::VehicleInput::gas), 0) << "nothing goes round the controls";
+  EXPECT_EQ(static_cast<float>(engine::VehicleInput::steer), 0);
+  EXPECT_EQ(engine::prefs().getInt("score"), 20) << "the gas held for 5 s earns what a player's would";
+  EXPECT_FALSE(object("StartHint").activeSelf());
+  EXPECT_GT(engine::VehicleController::instance->speed(), 5);
+
+  driver.execute("autopilot off");
+  for (const char* name : {"gasPedal", "brakePedal", "steerLeft", "steerRight"}) {
+    EXPECT_FALSE(control(name).pressing) << name << " let go";
+  }
 }
 
 }  // namespace
