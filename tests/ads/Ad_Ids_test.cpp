@@ -36,7 +36,7 @@ TEST(AdRecordTest, ABrokenRecordIsRejectedNamingTheFileAndTheField) {
        "bannerPosition: expected one of Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center, got \"Middle\""},
       {"position as a number", [](auto& d) { d["largeBannerPosition"] = 1; }, "largeBannerPosition: expected one of"},
       {"misspelt field", [](auto& d) { d["admobBanerId"] = "x"; }, "admobBanerId: unknown field"},
-      {"not an object", [](auto& d) { d = nlohmann::json::array({1}); }, "expected a JSON object, got [1]"},
+      {"not an object", [](auto& d) { d = nlohmann::json::array({1}); }, "expected an object, got a list of 1"},
   };
   testing_support::TempDir dir;
   for (const auto& c : cases) {
