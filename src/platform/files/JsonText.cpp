@@ -16,7 +16,7 @@ struct Position {
 // Where the text first opens more than maxDepth arrays and objects, if it does.
 // Brackets inside strings do not count.
 std::optional<Position> tooDeepAt(std::string_view text, int maxDepth) {
-  Position at;
+  Position at{1, 0};
   int depth = 0;
   bool inString = false;
   bool escaped = false;
@@ -24,8 +24,9 @@ std::optional<Position> tooDeepAt(std::string_view text, int maxDepth) {
     if (c == '\n') {
       ++at.line;
       at.column = 0;
+    } else {
+      ++at.column;
     }
-    ++at.column;
     if (inString) {
       if (escaped) escaped = false;
       else if (c == '\\') escaped = true;

@@ -122,13 +122,11 @@ ParsedPrefs parsePrefs(std::string_view text, const std::string& source) {
     const FieldReader format = top.field("format");
     if (!format.value().is_number_integer()) format.expected("a version number");
     // A version past what an int holds is simply "newer"; below 1 there is none.
-    if (format.value().is_number_integer() && !format.value().is_number_unsigned() &&
-        format.value().get<std::int64_t>() < 1) {
-      format.expected("a version from 1");
-    }
-    parsed.format = static_cast<int>(format.value().is_number_unsigned()
-                                         ? std::min<std::uint64_t>(format.value().get<std::uint64_t>(), INT32_MAX)
-                                         : format.value().get<std::int64_t>());
+    const json& version = format.value();
+    const bool positive = version.is_number_unsigned() ? version.get<std::uint64_t>() >= 1 : version.get<std::int64_t>() >= 1;
+    if (!positive) format.expected("a version from 1");
+    parsed.format = static_cast<int>(version.is_number_unsigned() ? std::min<std::uint64_t>(version.get<std::uint64_t>(), INT32_MAX)
+                                                                  : version.get<std::int64_t>());
     if (parsed.format > kPrefsFormatVersion) return parsed;
     top.field("prefs").forEachEntry([&](const std::string& key, const FieldReader& entry) {
       try {

@@ -124,6 +124,30 @@ TEST(CourseFile, TextThatIsNotJsonSaysWhere) {
   EXPECT_EQ(load.error.rfind("assets/levels/03.json: not valid JSON: parse error at line 3, column", 0), 0u) << load.error;
 }
 
+// Text no course could be, however odd, is one line naming the file: never an
+// exception, a crash or a course.
+TEST(CourseFile, TextThatCannotBeParsedIsOneLineNamingTheFile) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* error;  // after "assets/levels/07.json: "
+  };
+  const Case cases[] = {
+      {"a number past double range", R"({"format": 1, "timeLimit": 1e400})", "not valid JSON: number overflow parsing '1e400'"},
+      {"nested 70 000 deep", std::string(70000, '[') + std::string(70000, ']'),
+       "nested more than 64 levels deep at line 1, column 65"},
+      {"a name that is not UTF-8", "{\"format\": 1, \"name\": \"caf\xE9\"}", "not valid JSON: parse error at line 1"},
+      {"a deep value where a string belongs", R"({"format": 1, "name": [[[[[[1]]]]]]})", "name: expected a string, got a list of 1"},
+  };
+  for (const Case& c : cases) {
+    CourseLoad load = parseCourse(c.text, "assets/levels/07.json");
+    EXPECT_FALSE(load) << c.what;
+    EXPECT_EQ(load.error.rfind(std::string("assets/levels/07.json: ") + c.error, 0), 0u) << c.what << ": " << load.error;
+  }
+  testing_support::TempDir dir;
+  EXPECT_EQ(loadCourseFile(dir.path(), "assets/levels/08.json").error, "assets/levels/08.json: is a folder, not a file");
+}
+
 // A file cut off anywhere (a crash while saving, a bad download) is an error
 // naming the file, never a crash or a course.
 TEST(CourseFile, AFileCutShortAtAnyPointIsRejected) {
