@@ -1,0 +1,17 @@
+// The ad-id record: any bytes give the record or a RecordError naming the file.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "ads/Ad_Ids.h"
+#include "ads/RecordFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  try {
+    game::Ad_Ids::parse(std::string_view(reinterpret_cast<const char*>(data), size), "ad_ids.json");
+  } catch (const game::RecordError& e) {
+    if (std::string(e.what()).rfind("ad_ids.json: ", 0) != 0) std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,17 @@
+// The promotion record: any bytes give the record or a RecordError naming the file.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "ads/RecordFile.h"
+#include "promo/UTM_Data.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  try {
+    game::UTM_Data::parse(std::string_view(reinterpret_cast<const char*>(data), size), "utm.json");
+  } catch (const game::RecordError& e) {
+    if (std::string(e.what()).rfind("utm.json: ", 0) != 0) std::abort();
+  }
+  return 0;
+}
