@@ -21,10 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A real preference file is a few kilobytes; anything this large is not one of ours,
-// and reading or rewriting it on every change would stall the game.
-constexpr std::size_t kMaxPrefsBytes = 1 << 20;
-
 fs::path homeFolder() {
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
   if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr) return user->pw_dir;
@@ -63,7 +59,7 @@ fs::path PrefStore::defaultPath() {
 }
 
 void PrefStore::load() {
-  const FileText read = readRegularFile(file_, kMaxPrefsBytes);
+  const FileText read = readRegularFile(file_, kMaxPrefsFileBytes);
   switch (read.status) {
     case FileText::Status::Absent: return;
     case FileText::Status::Refused:

@@ -12,6 +12,7 @@
 #include "platform/files/AtomicWrite.h"
 #include "platform/files/FieldReader.h"
 #include "platform/files/JsonText.h"
+#include "platform/files/RegularFile.h"
 
 namespace engine {
 namespace {
@@ -86,7 +87,6 @@ void appendValue(std::string& out, const PrefValue& value) {
 
 // Reads one entry's value; a bad one throws FileError naming its field.
 PrefValue readValue(const FieldReader& entry) {
-  entry.object();
   const FieldReader type = entry.field("type");
   const FieldReader value = entry.field("value");
   switch (static_cast<PrefType>(type.choice(kTypeNames))) {
@@ -130,8 +130,8 @@ ParsedPrefs parsePrefs(std::string_view text, const std::string& source) {
     if (parsed.format > kPrefsFormatVersion) return parsed;
     top.field("prefs").forEachEntry([&](const std::string& key, const FieldReader& entry) {
       try {
-        parsed.entries.push_back({key, PrefType::Int, readValue(entry)});
-        parsed.entries.back().type = typeOf(parsed.entries.back().value);
+        PrefValue value = readValue(entry);
+        parsed.entries.push_back({key, typeOf(value), std::move(value)});
       } catch (const FileError& error) {
         parsed.badEntries.push_back(error.what());
       }
@@ -168,7 +168,12 @@ std::string serializePrefs(const std::vector<PrefEntry>& entries) {
 
 std::optional<std::string> writePrefsFile(const fs::path& file, const std::vector<PrefEntry>& entries,
                                           Durability durability) {
-  return writeFileAtomically(file, serializePrefs(entries), durability);
+  const std::string text = serializePrefs(entries);
+  if (text.size() > kMaxPrefsFileBytes) {
+    return "the preferences would take " + describeSize(text.size()) + ", more than the " +
+           describeSize(kMaxPrefsFileBytes) + " a preferences file may hold";
+  }
+  return writeFileAtomically(file, text, durability);
 }
 
 }  // namespace engine

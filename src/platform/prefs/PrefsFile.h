@@ -5,6 +5,7 @@
 // one preference a line. Floats are written as the shortest JSON number that reads back
 // to the same bits.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +19,10 @@
 namespace engine {
 
 inline constexpr int kPrefsFormatVersion = 1;
+// A real preference file is a few kilobytes. A larger one is not read (reading and
+// rewriting it on every change would stall the game) and never written, so what is
+// saved can always be loaded again.
+inline constexpr std::size_t kMaxPrefsFileBytes = 1 << 20;
 
 struct ParsedPrefs {
   int format = 0;
@@ -33,7 +38,8 @@ struct ParsedPrefs {
 ParsedPrefs parsePrefs(std::string_view text, const std::string& source = {});
 std::string serializePrefs(const std::vector<PrefEntry>& entries);
 
-// serializePrefs through writeFileAtomically (see there).
+// serializePrefs through writeFileAtomically (see there); refused, keeping the old
+// file, when the text would be larger than kMaxPrefsFileBytes.
 std::optional<std::string> writePrefsFile(const std::filesystem::path& file,
                                           const std::vector<PrefEntry>& entries,
                                           Durability durability = Durability::Fsync);

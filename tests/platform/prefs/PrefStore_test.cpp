@@ -318,6 +318,24 @@ TEST_F(PrefStoreTest, SavingFollowsNoPlantedLinkAndKeepsASymlinkedFile) {
   EXPECT_TRUE(log_.empty()) << log_.front();
 }
 
+// What is saved must load again: a store that outgrew the size the reader accepts is
+// not written (the old file stays) until it shrinks.
+TEST_F(PrefStoreTest, AStoreTooLargeToLoadAgainIsNotSaved) {
+  PrefStore store(file_, sink());
+  store.setInt("laps", 1);
+  store.sync();
+  const std::string saved = readText(file_);
+  store.setString("blob", std::string(1 << 20, 'x'));
+  store.sync();
+  EXPECT_EQ(readText(file_), saved);
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(log_[0].find("more than the 1.0 MiB a preferences file may hold"), std::string::npos) << log_[0];
+  store.deleteKey("blob");
+  store.sync();
+  EXPECT_EQ(PrefStore(file_, sink()).getInt("laps"), 1);
+  EXPECT_EQ(log_.size(), 2u) << "and one line when saving works again";
+}
+
 TEST_F(PrefStoreTest, TwoBadFilesInOneSecondAreBothKept) {
   writeText(file_, "first");
   PrefStore first(file_, sink());
