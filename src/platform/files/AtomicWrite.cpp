@@ -111,7 +111,10 @@ std::optional<std::string> writeFileAtomically(const fs::path& file, std::string
   return durability == Durability::Fsync ? fsyncFolder(folder) : std::nullopt;
 }
 
-SetAside setAside(const fs::path& file) {
+SetAside setAside(const fs::path& link) {
+  const auto resolved = resolveLinks(link);
+  if (const std::string* error = std::get_if<std::string>(&resolved)) return {{}, *error};
+  const fs::path& file = std::get<fs::path>(resolved);
   const std::string base = file.string() + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
   fs::path aside = base;
   for (int n = 2;; ++n) {

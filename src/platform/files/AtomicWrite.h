@@ -34,7 +34,10 @@ std::optional<std::string> writeFileAtomically(const std::filesystem::path& file
 std::filesystem::path temporaryPathFor(const std::filesystem::path& target);
 
 // Moves a bad player file out of the way as "<file>.bad-<unix time>" (with "-2",
-// "-3", ... if that name is taken): never deletes, never replaces another file.
+// "-3", ... if that name is taken): never deletes, never replaces another file. A
+// symlink's target is what is moved, so the next writeFileAtomically puts a fresh
+// file where the link points. When this fails, do not write the file this run:
+// that would replace the only copy of what the player had.
 struct SetAside {
   std::filesystem::path aside;  // where it went, when error is empty
   std::string error;

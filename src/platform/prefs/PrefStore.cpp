@@ -97,10 +97,7 @@ void PrefStore::moveAside(const std::string& problem, std::size_t kept) {
   const std::string keeping = kept == 0 ? "starting with empty preferences"
                                         : "keeping the " + std::to_string(kept) + " good " +
                                               (kept == 1 ? "entry" : "entries");
-  const auto resolved = resolveLinks(file_);
-  const SetAside moved = std::holds_alternative<fs::path>(resolved)
-                             ? setAside(std::get<fs::path>(resolved))
-                             : SetAside{{}, std::get<std::string>(resolved)};
+  const SetAside moved = setAside(file_);
   if (!moved.error.empty()) {
     // Writing now would replace the only copy of whatever the player had.
     writesEnabled_ = false;

@@ -316,6 +316,16 @@ TEST_F(PrefStoreTest, SavingFollowsNoPlantedLinkAndKeepsASymlinkedFile) {
   EXPECT_EQ(PrefStore(real, sink()).getInt("laps"), 5);
   EXPECT_FALSE(fs::exists(folder_ / "prefs.json.tmp"));
   EXPECT_TRUE(log_.empty()) << log_.front();
+
+  // A bad file behind the link: its target is set aside, the link kept.
+  writeText(real, "{");
+  {
+    PrefStore store(file_, sink());
+    store.setInt("laps", 6);
+  }
+  EXPECT_TRUE(fs::is_symlink(file_));
+  EXPECT_EQ(PrefStore(real, sink()).getInt("laps"), 6);
+  EXPECT_EQ(std::distance(fs::directory_iterator(real.parent_path()), fs::directory_iterator()), 2) << "prefs.json and its .bad- copy";
 }
 
 // What is saved must load again: a store that outgrew the size the reader accepts is
