@@ -46,7 +46,7 @@ int RecordReader::choice(const std::string& field, std::span<const char* const> 
 
 void RecordReader::finish() const {
   for (const auto& [key, value] : document_->items()) {
-    if (!read_.count(key)) reader_.field(key).fail("unknown field");
+    if (!read_.count(key)) reader_.fail(engine::shortened(key, 80) + ": unknown field");
   }
 }
 

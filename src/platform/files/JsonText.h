@@ -25,6 +25,10 @@ JsonText parseJson(std::string_view text, int maxDepth = kMaxJsonDepth);
 // JSON text must be UTF-8; invalid bytes could not be written back as they were.
 bool isValidUtf8(std::string_view text);
 
+// The text with every byte that is not part of a UTF-8 character written as \xNN,
+// so a message quoting a damaged file is still text.
+std::string printableUtf8(std::string_view text);
+
 // At most maxBytes of the text, cut at a character boundary, "..." marking a cut:
 // what a message may quote from a file.
 std::string shortened(std::string_view text, std::size_t maxBytes);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/files/JsonText.h"
 #include "scenes/course/CourseTestData.h"
 #include "support/EngineFixture.h"
 
@@ -143,6 +144,7 @@ TEST(CourseFile, TextThatCannotBeParsedIsOneLineNamingTheFile) {
     CourseLoad load = parseCourse(c.text, "assets/levels/07.json");
     EXPECT_FALSE(load) << c.what;
     EXPECT_EQ(load.error.rfind(std::string("assets/levels/07.json: ") + c.error, 0), 0u) << c.what << ": " << load.error;
+    EXPECT_TRUE(engine::isValidUtf8(load.error)) << c.what << ": a message is text even when the file is not";
   }
   testing_support::TempDir dir;
   EXPECT_EQ(loadCourseFile(dir.path(), "assets/levels/08.json").error, "assets/levels/08.json: is a folder, not a file");
