@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/files/JsonText.h"
 #include "platform/prefs/PrefsFile.h"
 
 namespace {
@@ -27,6 +28,11 @@ bool sameEntries(const std::vector<engine::PrefEntry>& a, const std::vector<engi
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   engine::ParsedPrefs parsed = engine::parsePrefs(text, "prefs.json");
+  // Each message is one line of text, whatever the file holds.
+  if (!engine::isValidUtf8(parsed.problem)) std::abort();
+  for (const std::string& line : parsed.badEntries) {
+    if (!engine::isValidUtf8(line)) std::abort();
+  }
   if (parsed.format != engine::kPrefsFormatVersion || !parsed.problem.empty()) return 0;
   // The store keeps one value per key, in key order.
   std::map<std::string, engine::PrefEntry> byKey;
