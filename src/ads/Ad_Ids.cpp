@@ -22,6 +22,15 @@ void Ad_Ids::CopyDataTestAds() {
 
 Ad_Ids Ad_Ids::load(const std::filesystem::path& file) {
   RecordReader record = RecordReader::open(file);
+  return read(record);
+}
+
+Ad_Ids Ad_Ids::parse(std::string_view text, const std::string& source) {
+  RecordReader record = RecordReader::parse(text, source);
+  return read(record);
+}
+
+Ad_Ids Ad_Ids::read(RecordReader& record) {
   Ad_Ids ids;
   ids.admobAppId = record.text("admobAppId");
   ids.admobBannerId = record.text("admobBannerId");

@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/sdk/AdTypes.h"
 
 namespace game {
+
+class RecordReader;
 
 struct Ad_Ids {
   std::string admobAppId;  // read by no operation of the game
@@ -27,9 +30,14 @@ struct Ad_Ids {
 
   // Throws RecordError naming the file and the field.
   static Ad_Ids load(const std::filesystem::path& file);
+  // The same for text already in memory; `source` names it in messages.
+  static Ad_Ids parse(std::string_view text, const std::string& source);
   static std::filesystem::path assetPath();  // assets/data/ad_ids.json
   // The game's record, read once per run.
   static std::shared_ptr<Ad_Ids> asset();
+
+ private:
+  static Ad_Ids read(RecordReader& record);
 };
 
 }  // namespace game

@@ -1,76 +1,52 @@
 #include "ads/RecordFile.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/files/JsonText.h"
+#include "platform/files/RegularFile.h"
 
 namespace game {
 
 namespace {
-std::string shown(const nlohmann::json& value) {
-  std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  return text.size() > 60 ? text.substr(0, 57) + "..." : text;
-}
+// The records are a few hundred bytes; anything larger is not one.
+constexpr std::size_t kMaxRecordBytes = 64 * 1024;
 }  // namespace
 
 RecordReader RecordReader::open(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw RecordError(file.string() + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw RecordError(file.string() + ": not valid JSON (" + e.what() + ")");
+  const engine::FileText read = engine::readRegularFile(file, kMaxRecordBytes);
+  switch (read.status) {
+    case engine::FileText::Status::Read: return parse(read.text, file.string());
+    case engine::FileText::Status::Absent: throw RecordError(file.string() + ": cannot be read");
+    default: throw RecordError(file.string() + ": " + read.problem);
   }
-  return RecordReader(std::move(document), file.string());
+}
+
+RecordReader RecordReader::parse(std::string_view text, const std::string& source) {
+  engine::JsonText parsed = engine::parseJson(text);
+  if (!parsed.ok()) throw RecordError(engine::FieldReader::message(source, "", parsed.problem));
+  return RecordReader(std::move(parsed.value), source);
 }
 
 RecordReader::RecordReader(nlohmann::json document, std::string source)
-    : document_(std::move(document)), source_(std::move(source)) {
-  if (!document_.is_object()) throw RecordError(source_ + ": expected a JSON object, got " + shown(document_));
+    : document_(std::make_unique<const nlohmann::json>(std::move(document))), reader_(*document_, std::move(source)) {
+  reader_.object();
 }
 
-void RecordReader::fail(const std::string& field, const std::string& problem) const {
-  throw RecordError(source_ + ": " + field + ": " + problem);
-}
-
-const nlohmann::json& RecordReader::require(const std::string& field) {
-  auto it = document_.find(field);
-  if (it == document_.end()) fail(field, "missing");
+engine::FieldReader RecordReader::require(const std::string& field) {
+  engine::FieldReader value = reader_.field(field);
   read_.insert(field);
-  return *it;
+  return value;
 }
 
-std::string RecordReader::text(const std::string& field) {
-  const auto& value = require(field);
-  if (!value.is_string()) fail(field, "expected a string, got " + shown(value));
-  return value.get<std::string>();
-}
+std::string RecordReader::text(const std::string& field) { return require(field).text(); }
 
-bool RecordReader::flag(const std::string& field) {
-  const auto& value = require(field);
-  if (!value.is_boolean()) fail(field, "expected true or false, got " + shown(value));
-  return value.get<bool>();
-}
+bool RecordReader::flag(const std::string& field) { return require(field).flag(); }
 
 int RecordReader::choice(const std::string& field, std::span<const char* const> names) {
-  const auto& value = require(field);
-  std::string list;
-  for (const char* n : names) list += (list.empty() ? "" : ", ") + std::string(n);
-  if (value.is_string()) {
-    int index = 0;
-    for (const char* n : names) {
-      if (value.get<std::string>() == n) return index;
-      ++index;
-    }
-  }
-  fail(field, "expected one of " + list + ", got " + shown(value));
+  return require(field).choice(names);
 }
 
 void RecordReader::finish() const {
-  for (const auto& [key, value] : document_.items()) {
-    if (!read_.count(key)) fail(key, "unknown field");
+  for (const auto& [key, value] : document_->items()) {
+    if (!read_.count(key)) reader_.fail(engine::shortened(key, 80) + ": unknown field");
   }
 }
 

@@ -4,25 +4,27 @@
 // file and the field, e.g. "assets/data/ad_ids.json: bannerPosition: expected one
 // of Top, Bottom, ..., got "Middle"".
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <span>
-#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/files/FieldReader.h"
+
 namespace game {
 
-class RecordError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using RecordError = engine::FileError;
 
 class RecordReader {
  public:
-  // Throws RecordError when the file cannot be read, is not JSON or not an object.
+  // Throws RecordError when the file is not a readable regular file of at most
+  // 64 KiB, not JSON, or not an object.
   static RecordReader open(const std::filesystem::path& file);
-  RecordReader(nlohmann::json document, std::string source);
+  // The same for text already in memory; `source` names it in messages.
+  static RecordReader parse(std::string_view text, const std::string& source);
 
   std::string text(const std::string& field);
   bool flag(const std::string& field);
@@ -31,13 +33,13 @@ class RecordReader {
   // Every field of the file was read: anything else is an unknown field.
   void finish() const;
 
-  [[noreturn]] void fail(const std::string& field, const std::string& problem) const;
-
  private:
-  const nlohmann::json& require(const std::string& field);
+  RecordReader(nlohmann::json document, std::string source);
+  engine::FieldReader require(const std::string& field);
 
-  nlohmann::json document_;
-  std::string source_;
+  // On the heap so the reader below keeps pointing at it when the record moves.
+  std::unique_ptr<const nlohmann::json> document_;
+  engine::FieldReader reader_;
   std::set<std::string> read_;
 };
 

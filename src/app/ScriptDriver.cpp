@@ -80,9 +80,12 @@ int ScriptDriver::run(std::istream& in, const std::string& sourceName) {
   return app_.stopStatus();
 }
 
+std::vector<std::string> ScriptDriver::parseLine(const std::string& rawLine) {
+  return splitWords(rawLine.substr(0, rawLine.find('#')));
+}
+
 void ScriptDriver::execute(const std::string& rawLine) {
-  std::string line = rawLine.substr(0, rawLine.find('#'));
-  auto words = splitWords(line);
+  auto words = parseLine(rawLine);
   if (words.empty()) return;
   auto it = commands_.find(words[0]);
   if (it == commands_.end()) throw ScriptError("unknown command '" + words[0] + "' (see --help-script)");

@@ -34,6 +34,8 @@ class ScriptDriver {
   int run(std::istream& in, const std::string& sourceName);
   // One line; throws ScriptError naming what is wrong.
   void execute(const std::string& line);
+  // A line's command and arguments, comment dropped; empty for a blank line.
+  static std::vector<std::string> parseLine(const std::string& line);
 
   // Later systems add their own commands (ads, autopilot, ...).
   void addCommand(const std::string& name, Command command);

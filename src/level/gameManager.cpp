@@ -68,8 +68,8 @@ void gameManager::awake() {
 }
 
 void gameManager::start() {
-  if (dataController::instance) selectedLevel = dataController::instance->getSelectedLevel();
-  const int car = store().getInt(keys::mySelectedCar.name);
+  if (dataController::instance) selectedLevel = playableLevel(dataController::instance->getSelectedLevel());
+  const int car = playableCar(store().getInt(keys::mySelectedCar.name));
 
   if (selectedLevel >= 0 && selectedLevel < static_cast<int>(levels.size()) && levels[selectedLevel]) {
     levels[selectedLevel]->setActive(true);

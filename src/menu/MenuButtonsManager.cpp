@@ -189,7 +189,7 @@ void MenuButtonsManager::layoutStrip(int selected) {
 void MenuButtonsManager::unlockedLevels() {
   if (!storePresent()) return;
   dataController& data = *dataController::instance;
-  int level = data.getUnlockedLevels();
+  int level = playableUnlockedLevels(data.getUnlockedLevels());
   if (level >= kLastLevel) {
     setActive(unlockLevelButton, false);
     level = kLastLevel;

@@ -43,7 +43,7 @@ void levelsLockingSystem::start() { unlockLevelUI(); }
 
 void levelsLockingSystem::unlockLevelUI() {
   auto& store = engine::prefs();
-  const int unlocked = store.getInt(dataController::UNLOCKED_LEVELS);
+  const int unlocked = playableUnlockedLevels(store.getInt(dataController::UNLOCKED_LEVELS));
   const bool anyLevelReward = store.getInt(keys::level30.name) == 1;
   for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
     // A copy kept from an earlier menu visit holds buttons that are gone.
@@ -79,8 +79,8 @@ void levelsLockingSystem::unlockAllLevel() {
 
 void levelsLockingSystem::unlockNextLevel() {
   auto& store = engine::prefs();
-  const int selected = store.getInt(dataController::SELECTED_LEVEL);
-  const int unlocked = store.getInt(dataController::UNLOCKED_LEVELS);
+  const int selected = playableLevel(store.getInt(dataController::SELECTED_LEVEL));
+  const int unlocked = playableUnlockedLevels(store.getInt(dataController::UNLOCKED_LEVELS));
   // One step, and only when the newest level was the one finished; no upper bound here:
   // the menu and the level's home and next routines keep the selected level within 0..29.
   if (unlocked < selected + 1 && dataController::instance.present()) {

@@ -83,4 +83,15 @@ class dataController : public engine::Component {
   void setAllCheckPoints();
 };
 
+// A hand-edited or damaged preference file can hold values no play could have
+// stored (unlockedLevels = -5 locks every level, MySelectedCar = 7 drives no car).
+// Play reads such a value as the key's default; the stored value stays as it is
+// until the game's own writers replace it.
+inline constexpr int kPlayableLevels = 30;
+inline constexpr int kPlayableCars = 3;
+inline int playableLevel(int stored) { return stored >= 0 && stored < kPlayableLevels ? stored : 0; }
+inline int playableCar(int stored) { return stored >= 0 && stored < kPlayableCars ? stored : 0; }
+// Only a negative count is unplayable; past the last level, the readers cap it themselves.
+inline int playableUnlockedLevels(int stored) { return stored >= 0 ? stored : 0; }
+
 }  // namespace game

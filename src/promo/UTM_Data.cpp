@@ -19,6 +19,15 @@ std::string& UTM_Data::link(CurrentGame game) {
 
 UTM_Data UTM_Data::load(const std::filesystem::path& file) {
   RecordReader record = RecordReader::open(file);
+  return read(record);
+}
+
+UTM_Data UTM_Data::parse(std::string_view text, const std::string& source) {
+  RecordReader record = RecordReader::parse(text, source);
+  return read(record);
+}
+
+UTM_Data UTM_Data::read(RecordReader& record) {
   UTM_Data data;
   data.hideUTM = record.flag("hideUTM");
   data.Android = record.flag("Android");
@@ -35,7 +44,7 @@ std::filesystem::path UTM_Data::assetPath() { return engine::assetsDirectory() /
 
 std::shared_ptr<UTM_Data> UTM_Data::asset() {
   static engine::Static<std::shared_ptr<UTM_Data>> loaded;
-  if (!loaded.get()) loaded = std::make_shared<UTM_Data>(load(assetPath()));
+  if (!loaded.get()) loaded = std::make_shared<UTM_Data>(load(assetFile.get().empty() ? assetPath() : assetFile.get()));
   return loaded.get();
 }
 

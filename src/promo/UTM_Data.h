@@ -6,8 +6,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+
+#include "platform/core/Statics.h"
 
 namespace game {
+
+class RecordReader;
 
 struct UTM_Data {
   enum class CurrentGame { Alder, Basalt, Dahlia, Ember, Fennel, Garnet, Cobalt, Heron, Indigo, Juniper, Kelp, Lichen };
@@ -28,9 +33,17 @@ struct UTM_Data {
 
   // Throws RecordError naming the file and the field.
   static UTM_Data load(const std::filesystem::path& file);
+  // The same for text already in memory; `source` names it in messages.
+  static UTM_Data parse(std::string_view text, const std::string& source);
   static std::filesystem::path assetPath();  // assets/data/utm.json
-  // The game's record, read once per run and shared.
+  // The game's record, read from assetFile once per run and shared. Throws
+  // RecordError while the file is bad.
   static std::shared_ptr<UTM_Data> asset();
+  // Where asset() reads it when set (a test's damaged copy); assetPath() when empty.
+  static inline engine::Static<std::filesystem::path> assetFile;
+
+ private:
+  static UTM_Data read(RecordReader& record);
 };
 
 // The name of a game, as appended to Android promotion links ("Cobalt").

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "menu/MenuWidgets.h"
+#include "platform/core/Debug.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
@@ -38,12 +39,20 @@ void show(engine::Button& button, Handle<GameObject> panel, bool shown) {
 }  // namespace
 
 void buildPromotionPanel(GameObject& canvas, GameObject& home) {
+  std::shared_ptr<UTM_Data> record;
+  try {
+    record = UTM_Data::asset();
+  } catch (const std::exception& e) {
+    // Without its record the panel has nothing to show or open: the menu runs on without it.
+    engine::Debug::logError(std::string("no promotion panel this run: ") + e.what());
+    return;
+  }
   GameObject& panel = widgets::panel(canvas, kPanelName, Layout::fill(), palette::night);
   panel.getComponent<engine::Image>()->cornerRadius = 0;
   panel.addComponent<engine::Button>();  // taps stop here, not on the menu below
   Handle<GameObject> panelHandle(panel);
   auto& utm = panel.addComponent<UTM_Manager>();
-  utm.container = UTM_Data::asset();
+  utm.container = std::move(record);
 
   // Below the small banner across the top middle.
   widgets::label(panel, "PromotionTitle", Layout::at({0.5f, 1}, {0, -82}, {600, 80}, {0.5f, 1}), "MORE GAMES", 56,

@@ -36,7 +36,7 @@ TEST(AdRecordTest, ABrokenRecordIsRejectedNamingTheFileAndTheField) {
        "bannerPosition: expected one of Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center, got \"Middle\""},
       {"position as a number", [](auto& d) { d["largeBannerPosition"] = 1; }, "largeBannerPosition: expected one of"},
       {"misspelt field", [](auto& d) { d["admobBanerId"] = "x"; }, "admobBanerId: unknown field"},
-      {"not an object", [](auto& d) { d = nlohmann::json::array({1}); }, "expected a JSON object, got [1]"},
+      {"not an object", [](auto& d) { d = nlohmann::json::array({1}); }, "expected an object, got a list of 1"},
   };
   testing_support::TempDir dir;
   for (const auto& c : cases) {
@@ -50,6 +50,17 @@ TEST(AdRecordTest, ABrokenRecordIsRejectedNamingTheFileAndTheField) {
     } catch (const RecordError& e) {
       EXPECT_EQ(std::string(e.what()).rfind(file.string() + ": " + c.message, 0), 0u) << c.name << ": " << e.what();
     }
+  }
+  // Text that is no record at all, however odd, is a RecordError naming the file.
+  for (const std::string& text : {std::string(R"({"admobAppId": 1e400})"), std::string(70000, '[') + std::string(70000, ']'),
+                                  std::string("{\"admobAppId\": \"\xFF\"}")}) {
+    EXPECT_THROW(Ad_Ids::parse(text, "ad_ids.json"), RecordError) << text.substr(0, 30);
+  }
+  try {
+    Ad_Ids::load(dir.path());
+    ADD_FAILURE() << "a folder accepted";
+  } catch (const RecordError& e) {
+    EXPECT_EQ(std::string(e.what()), dir.path().string() + ": is a folder, not a file");
   }
   std::ofstream(dir.path() / "torn.json") << R"({"admobAppId": "x",)";
   EXPECT_THROW(Ad_Ids::load(dir.path() / "torn.json"), RecordError);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -175,3 +176,34 @@ TEST(ScriptDriver, TheDemoLeavesThePlayersStoreAlone) {
 }
 
 }  // namespace
+
+// A damaged preference file never stops the game: it starts, tells the player in
+// one line on stderr (without --log-level debug) and keeps every good entry.
+TEST(ScriptDriver, ADamagedPreferenceFileIsOneLineOnStderrAndTheGameStarts) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* kept;  // an entry the game still has, or nullptr
+  };
+  const std::string good = R"("unlockedLevels": {"type": "int", "value": 12})";
+  const Case cases[] = {
+      {"a number past double range", R"({"format": 1, "prefs": {"music": {"type": "float", "value": 1e400}}})", nullptr},
+      {"nested 70 000 deep", R"({"format": 1, "prefs": )" + std::string(70000, '[') + std::string(70000, ']') + "}", nullptr},
+      {"one bad score", R"({"format": 1, "prefs": {)" + good + R"(, "score": {"type": "int", "value": 1230.5}}})",
+       R"("unlockedLevels":{"type":"int","value":12})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TempDir dir;
+    const auto prefs = dir.path() / "prefs.json";
+    std::ofstream(prefs) << c.text;
+    GameRun run = runGame("prefs\n", prefs);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.rfind("stuntway: " + prefs.string() + ": ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(".bad-"), std::string::npos) << run.err;
+    if (c.kept) {
+      EXPECT_NE(run.out.find(c.kept), std::string::npos) << run.out;
+    }
+  }
+}

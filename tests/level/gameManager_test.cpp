@@ -178,10 +178,25 @@ TEST_F(LevelStart, ACourseWithoutMarkersIsReportedOnceAndTheLevelRuns) {
   EXPECT_TRUE(level().enableControls);
 }
 
-TEST_F(LevelStart, ALevelIndexWithoutACourseIsReported) {
-  startLevel(31);
-  EXPECT_TRUE(errorMentions("'levels' has no course for level index 31"));
-  EXPECT_EQ(level().levelNbrText->text, "LEVEL 32");
+// A damaged preference file must not leave a level with no course or no car: play
+// reads such values as level 1 and car 0, and the stored values stay as they were.
+TEST_F(LevelStart, StoredLevelOrCarOutOfRangePlaysLevelOneWithTheFirstCar) {
+  struct Case {
+    int level;  // 0-based, as stored
+    int car;
+  };
+  for (const Case c : {Case{30, 0}, Case{-1, 0}, Case{0, 7}, Case{3, -1}}) {
+    SCOPED_TRACE("selectedLevel " + std::to_string(c.level) + ", MySelectedCar " + std::to_string(c.car));
+    startLevel(c.level, c.car);
+    const int played = c.level >= 0 && c.level < 30 ? c.level : 0;
+    EXPECT_TRUE(level().levels[played]->activeSelf());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(level().carsTimeline[i]->activeSelf(), i == 0) << "car " << i;
+    EXPECT_TRUE(level().player.present()) << "a car to drive";
+    EXPECT_EQ(level().levelNbrText->text, "LEVEL " + std::to_string(played + 1));
+    EXPECT_EQ(prefs().getInt("selectedLevel"), c.level);
+    EXPECT_EQ(prefs().getInt("MySelectedCar"), c.car);
+    EXPECT_TRUE(engine_->log().errors().empty()) << engine_->log().errors().front();
+  }
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ TEST_F(LockPaint, ButtonsShowLockedPlayedAndAvailableFromTheStore) {
     int lastPlayed;  // buttons 0..lastPlayed read PLAYED
     int available;   // -1: none
   };
-  for (auto c : {Case{0, false, -1, 0}, Case{5, false, 4, 5}, Case{5, true, 5, -1}, Case{31, false, 29, -1}}) {
+  // A negative count (a damaged file) reads as 0: the first level stays playable.
+  for (auto c : {Case{0, false, -1, 0}, Case{5, false, 4, 5}, Case{5, true, 5, -1}, Case{31, false, 29, -1},
+                 Case{-5, false, -1, 0}}) {
     SCOPED_TRACE("unlocked " + std::to_string(c.unlocked) + (c.anyLevelReward ? " with Level30" : ""));
     freshGame();
     prefs().setInt("unlockedLevels", c.unlocked);
@@ -112,7 +114,7 @@ TEST_F(LevelLocksTest, AFinishedLevelUnlocksOneStepOnlyWhenItWasTheNewest) {
     int selected, unlocked, after;
   };
   openMenu();
-  for (auto c : {Case{0, 0, 1}, Case{4, 10, 10}, Case{29, 29, 30}, Case{7, 3, 4}}) {
+  for (auto c : {Case{0, 0, 1}, Case{4, 10, 10}, Case{29, 29, 30}, Case{7, 3, 4}, Case{0, -5, 1}}) {
     prefs().setInt("selectedLevel", c.selected);
     prefs().setInt("unlockedLevels", c.unlocked);
     game::levelsLockingSystem::instance->unlockNextLevel();

@@ -33,7 +33,7 @@ TEST(PromoRecordTest, ABrokenRecordIsRejectedNamingTheFileAndTheField) {
       {"unknown game", [](auto& d) { d["_CurrentGame"] = "Stuntway"; }, "_CurrentGame: expected one of Alder, Basalt"},
       {"flag as text", [](auto& d) { d["Ios"] = "no"; }, "Ios: expected true or false, got \"no\""},
       {"a game's link missing", [](auto& d) { d.erase("Juniper"); }, "Juniper: missing"},
-      {"link as a list", [](auto& d) { d["RateUS"] = nlohmann::json::array(); }, "RateUS: expected a string, got []"},
+      {"link as a list", [](auto& d) { d["RateUS"] = nlohmann::json::array(); }, "RateUS: expected a string, got a list of 0"},
   };
   testing_support::TempDir dir;
   for (const auto& c : cases) {

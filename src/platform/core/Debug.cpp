@@ -20,6 +20,11 @@ void Log::error(std::string line) {
   errors_.push_back(std::move(line));
 }
 
+void Log::notice(std::string line) {
+  if (!echoToStderr) std::cerr << "stuntway: " << line << '\n';
+  write(std::move(line));
+}
+
 std::vector<std::string> Log::takeNew() {
   std::vector<std::string> fresh(lines_.end() - static_cast<std::ptrdiff_t>(unread_), lines_.end());
   unread_ = 0;
@@ -43,6 +48,14 @@ void Debug::logError(const std::string& line) {
     Engine::current().log().error(line);
   } else {
     std::cerr << "error: " << line << '\n';
+  }
+}
+
+void Debug::notice(const std::string& line) {
+  if (Engine::exists()) {
+    Engine::current().log().notice(line);
+  } else {
+    std::cerr << "stuntway: " << line << '\n';
   }
 }
 

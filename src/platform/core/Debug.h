@@ -14,6 +14,8 @@ class Log {
 
   void write(std::string line);
   void error(std::string line);
+  // A line the player must see: kept in the ring and always on stderr.
+  void notice(std::string line);
   // Lines written since the last call.
   std::vector<std::string> takeNew();
   const std::deque<std::string>& lines() const { return lines_; }
@@ -32,6 +34,7 @@ class Debug {
  public:
   static void log(const std::string& line);
   static void logError(const std::string& line);
+  static void notice(const std::string& line);
 };
 
 }  // namespace engine

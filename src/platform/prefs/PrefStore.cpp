@@ -1,19 +1,18 @@
 #include "platform/prefs/PrefStore.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <bit>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <ctime>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/files/AtomicWrite.h"
+#include "platform/files/RegularFile.h"
 #include "platform/prefs/PrefWriter.h"
 #include "platform/prefs/PrefsFile.h"
 
@@ -21,50 +20,6 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct FileText {
-  bool absent = false;
-  std::string text;
-  std::string error;  // Why it could not be read; empty if it was.
-};
-
-FileText readFileText(const fs::path& file) {
-  FileText read;
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    // ENOTDIR: a parent is a plain file, so there is no preference file to lose.
-    if (errno == ENOENT || errno == ENOTDIR) {
-      read.absent = true;
-    } else {
-      read.error = "cannot open it: " + std::generic_category().message(errno);
-    }
-    return read;
-  }
-  char buffer[16384];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      read.error = "cannot read it: " + std::generic_category().message(errno);
-      break;
-    }
-    if (got == 0) break;
-    read.text.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return read;
-}
-
-// "<file>.bad-<unix time>", with a counter if a file was already moved aside this second.
-fs::path asidePathFor(const fs::path& file) {
-  const std::string base = file.string() + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-  fs::path aside = base;
-  std::error_code ignored;
-  for (int n = 2; fs::symlink_status(aside, ignored).type() != fs::file_type::not_found; ++n) {
-    aside = base + '-' + std::to_string(n);
-  }
-  return aside;
-}
 
 fs::path homeFolder() {
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
@@ -104,16 +59,21 @@ fs::path PrefStore::defaultPath() {
 }
 
 void PrefStore::load() {
-  const FileText read = readFileText(file_);
-  if (read.absent) return;
-  ParsedPrefs parsed;
-  if (read.error.empty()) {
-    parsed = parsePrefs(read.text);
-  } else {
-    parsed.problem = read.error;
+  const FileText read = readRegularFile(file_, kMaxPrefsFileBytes);
+  switch (read.status) {
+    case FileText::Status::Absent: return;
+    case FileText::Status::Refused:
+      // A folder, FIFO or device is not ours to move or replace.
+      writesEnabled_ = false;
+      say("preferences file " + file_.string() + " " + read.problem +
+          "; starting with empty preferences and not saving changes this run");
+      return;
+    case FileText::Status::Failed: moveAside(file_.string() + ": " + read.problem, 0); return;
+    case FileText::Status::Read: break;
   }
+  const ParsedPrefs parsed = parsePrefs(read.text, file_.string());
   if (!parsed.problem.empty()) {
-    moveAside(parsed.problem);
+    moveAside(parsed.problem, 0);
     return;
   }
   if (parsed.format > kPrefsFormatVersion) {
@@ -125,22 +85,27 @@ void PrefStore::load() {
     return;
   }
   for (const PrefEntry& entry : parsed.entries) values_.insert_or_assign(entry.key, entry.value);
+  if (parsed.badEntries.empty()) return;
+  std::string problem = parsed.badEntries.front();
+  if (parsed.badEntries.size() > 1) problem += " (and " + std::to_string(parsed.badEntries.size() - 1) + " more bad entries)";
+  moveAside(problem, parsed.entries.size());
+  // The good entries go into a fresh file at the first save, even if nothing changes.
+  changed_ = writesEnabled_;
 }
 
-void PrefStore::moveAside(const std::string& problem) {
-  const fs::path aside = asidePathFor(file_);
-  std::error_code error;
-  fs::rename(file_, aside, error);
-  if (error) {
+void PrefStore::moveAside(const std::string& problem, std::size_t kept) {
+  const std::string keeping = kept == 0 ? "starting with empty preferences"
+                                        : "keeping the " + std::to_string(kept) + " good " +
+                                              (kept == 1 ? "entry" : "entries");
+  const SetAside moved = setAside(file_);
+  if (!moved.error.empty()) {
     // Writing now would replace the only copy of whatever the player had.
     writesEnabled_ = false;
-    say("preferences file " + file_.string() + " is unreadable (" + problem + ") and could not be moved to " +
-        aside.string() + " (" + error.message() +
-        "); starting with empty preferences and not saving changes this run, so the file stays as it is");
+    say(problem + "; could not move the file aside (" + moved.error + "), so it stays as it is; " + keeping +
+        " and not saving changes this run");
     return;
   }
-  say("preferences file " + file_.string() + " is unreadable (" + problem + "); moved it to " + aside.string() +
-      " and starting with empty preferences");
+  say(problem + "; moved the file to " + moved.aside.string() + ", " + keeping);
 }
 
 int PrefStore::getInt(const std::string& key) const {

@@ -33,10 +33,14 @@ class PrefStore {
  public:
   using LogSink = std::function<void(const std::string&)>;
 
-  // Loads the file if present. A file that cannot be read or parsed is renamed to
+  // Loads the file if present, through the loading path of platform/files/Files.h.
+  // A file that cannot be read or parsed (or is larger than 1 MiB) is renamed to
   // "<file>.bad-<unix time>", the sink gets one line saying why, and the store starts
-  // empty. A file with a newer format version is left untouched: the store starts empty
-  // and nothing is written during this run.
+  // empty. A file with some bad entries is set aside the same way, but every good
+  // entry is kept and saved to a fresh file. A file with a newer format version, or a
+  // folder, FIFO or device at the path, is left untouched: the store starts empty and
+  // nothing is written during this run. A symlinked file stays a symlink: its target
+  // is what is read, set aside and replaced.
   PrefStore(std::filesystem::path file, LogSink log);
   ~PrefStore();  // sync()s, then stops the writer thread.
 
@@ -74,7 +78,7 @@ class PrefStore {
 
  private:
   void load();
-  void moveAside(const std::string& problem);
+  void moveAside(const std::string& problem, std::size_t kept);
   void put(const std::string& key, PrefValue value);
   void submitSnapshot();
   void collectWriteOutcome();

@@ -8,7 +8,7 @@
 namespace engine {
 
 PrefsSystem::PrefsSystem(std::filesystem::path file)
-    : store_(std::make_unique<PrefStore>(std::move(file), [](const std::string& line) { Debug::log(line); })) {}
+    : store_(std::make_unique<PrefStore>(std::move(file), [](const std::string& line) { Debug::notice(line); })) {}
 
 PrefStore& prefs() {
   auto* system = Engine::current().system<PrefsSystem>();

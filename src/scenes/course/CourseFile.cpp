@@ -3,13 +3,13 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <initializer_list>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/device/AssetPaths.h"
+#include "platform/files/FieldReader.h"
+#include "platform/files/JsonText.h"
+#include "platform/files/RegularFile.h"
 
 namespace game {
 
@@ -18,6 +18,8 @@ using nlohmann::json;
 
 namespace {
 
+// The shipped courses are a few kilobytes.
+constexpr std::size_t kMaxCourseBytes = 1 << 20;
 constexpr float kMaxRacingSpeed = 80;   // units per second; no car goes faster
 constexpr float kStartAboveRoad = 2.0f;  // how far above the road the start may float
 constexpr float kStartBelowRoad = 0.5f;
@@ -28,20 +30,7 @@ constexpr float kFinishRunOff = 80;
 constexpr float kRunOffStep = 1;
 constexpr float kRunOffFlatness = 0.05f;  // how far the run-off's surface may rise or fall
 
-// What stops a parse: the field's path and what is wrong with it.
-struct FieldError {
-  std::string field;
-  std::string message;
-};
-
-std::string typeOf(const json& value) {
-  if (value.is_array()) return "a list of " + std::to_string(value.size());
-  if (value.is_object()) return "an object";
-  if (value.is_string()) return "a string";
-  if (value.is_boolean()) return "a boolean";
-  if (value.is_null()) return "null";
-  return "a number";
-}
+using engine::FieldReader;
 
 std::string formatNumber(double v) {
   char text[32];
@@ -49,86 +38,28 @@ std::string formatNumber(double v) {
   return text;
 }
 
-// Walks one JSON object, naming each field by its path for messages.
-class FieldReader {
- public:
-  FieldReader(const json& object, std::string path) : object_(object), path_(std::move(path)) {}
-
-  // Every key not in `known` is a typo or a field this version does not have.
-  void allowOnly(std::initializer_list<const char*> known) const {
-    for (auto it = object_.begin(); it != object_.end(); ++it) {
-      bool found = false;
-      for (const char* k : known) found = found || it.key() == k;
-      if (!found) throw FieldError{field(it.key()), "unknown field"};
-    }
-  }
-
-  bool has(const char* key) const { return object_.contains(key); }
-
-  const json& required(const char* key) const {
-    auto it = object_.find(key);
-    if (it == object_.end()) throw FieldError{field(key), "missing"};
-    return *it;
-  }
-
-  std::string field(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
-
-  float number(const char* key) const { return toNumber(required(key), field(key)); }
-
-  float positiveNumber(const char* key) const {
-    float v = number(key);
-    if (!(v > 0)) throw FieldError{field(key), "expected a positive number, got " + formatNumber(v)};
-    return v;
-  }
-
-  std::string text(const char* key) const {
-    const json& v = required(key);
-    if (!v.is_string()) throw FieldError{field(key), "expected a string, got " + typeOf(v)};
-    return v.get<std::string>();
-  }
-
-  Vec3 vec3(const char* key, bool positive = false) const {
-    const json& v = required(key);
-    const std::string name = field(key);
-    if (!v.is_array()) throw FieldError{name, "expected 3 numbers, got " + typeOf(v)};
-    if (v.size() != 3) throw FieldError{name, "expected 3 numbers, got " + std::to_string(v.size())};
-    float c[3];
-    for (int i = 0; i < 3; ++i) {
-      const std::string element = name + "[" + std::to_string(i) + "]";
-      c[i] = toNumber(v[i], element);
-      if (positive && !(c[i] > 0)) throw FieldError{element, "expected a positive number, got " + formatNumber(c[i])};
-    }
-    return {c[0], c[1], c[2]};
-  }
-
-  Vec3 optionalVec3(const char* key) const { return has(key) ? vec3(key) : Vec3{}; }
-
-  const json& list(const char* key, size_t minimum) const {
-    const json& v = required(key);
-    if (!v.is_array()) throw FieldError{field(key), "expected a list, got " + typeOf(v)};
-    if (v.size() < minimum) {
-      throw FieldError{field(key), "expected at least " + std::to_string(minimum) + (minimum == 1 ? " entry" : " entries") +
-                                       ", got " + std::to_string(v.size())};
-    }
-    return v;
-  }
-
-  static float toNumber(const json& v, const std::string& name) {
-    if (!v.is_number()) throw FieldError{name, "expected a number, got " + typeOf(v)};
-    double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 1e6) throw FieldError{name, "expected a number within ±1e6, got " + formatNumber(d)};
-    return static_cast<float>(d);
-  }
-
- private:
-  const json& object_;
-  std::string path_;
-};
-
-FieldReader objectAt(const json& value, const std::string& path) {
-  if (!value.is_object()) throw FieldError{path, "expected an object, got " + typeOf(value)};
-  return FieldReader(value, path);
+// Course coordinates and sizes: finite and within a size the physics copes with.
+float number(const FieldReader& r) {
+  const double d = r.number();
+  if (!std::isfinite(d) || std::fabs(d) > 1e6) r.fail("expected a number within ±1e6, got " + formatNumber(d));
+  return static_cast<float>(d);
 }
+
+float positiveNumber(const FieldReader& r) {
+  const float v = number(r);
+  if (!(v > 0)) r.fail("expected a positive number, got " + formatNumber(v));
+  return v;
+}
+
+Vec3 vec3(const FieldReader& r, bool positive = false) {
+  if (!r.value().is_array()) r.expected("3 numbers");
+  if (r.value().size() != 3) r.fail("expected 3 numbers, got " + std::to_string(r.value().size()));
+  float c[3];
+  for (size_t i = 0; i < 3; ++i) c[i] = positive ? positiveNumber(r.element(i)) : number(r.element(i));
+  return {c[0], c[1], c[2]};
+}
+
+Vec3 optionalVec3(const FieldReader& r, const char* key) { return r.has(key) ? vec3(r.field(key)) : Vec3{}; }
 
 int hexDigit(char ch) {
   if (ch >= '0' && ch <= '9') return ch - '0';
@@ -137,79 +68,78 @@ int hexDigit(char ch) {
   return -1;
 }
 
-engine::Color parseColor(const json& value, const std::string& name) {
-  auto bad = [&] {
-    return FieldError{name, "expected a colour like \"#ff8800\", got " + (value.is_string() ? value.dump() : typeOf(value))};
-  };
-  if (!value.is_string()) throw bad();
+engine::Color parseColor(const FieldReader& r) {
+  const json& value = r.value();
+  auto bad = [&] { r.expected("a colour like \"#ff8800\""); };
+  if (!value.is_string()) bad();
   const std::string s = value.get<std::string>();
-  if (s.size() != 7 || s[0] != '#') throw bad();
+  if (s.size() != 7 || s[0] != '#') bad();
   int rgb[3];
   for (int i = 0; i < 3; ++i) {
     const int high = hexDigit(s[1 + 2 * i]), low = hexDigit(s[2 + 2 * i]);
-    if (high < 0 || low < 0) throw bad();
+    if (high < 0 || low < 0) bad();
     rgb[i] = high * 16 + low;
   }
   return engine::Color::rgb(rgb[0], rgb[1], rgb[2]);
 }
 
 PieceKind parseKind(const FieldReader& r) {
-  const std::string kind = r.text("kind");
+  const FieldReader field = r.field("kind");
+  const std::string kind = field.text();
   if (kind == "box") return PieceKind::Box;
   if (kind == "ramp") return PieceKind::Ramp;
   if (kind == "wedge") return PieceKind::Wedge;
-  throw FieldError{r.field("kind"), "unknown piece \"" + kind + "\" (expected \"box\", \"ramp\" or \"wedge\")"};
+  field.fail("unknown piece " + FieldReader::describe(field.value()) + " (expected \"box\", \"ramp\" or \"wedge\")");
 }
 
-CourseVolume parseVolume(const json& value, const std::string& path) {
-  FieldReader r = objectAt(value, path);
+CourseVolume parseVolume(const FieldReader& r) {
   r.allowOnly({"position", "size", "rotation"});
-  return {r.vec3("position"), r.vec3("size", true), r.optionalVec3("rotation")};
+  return {vec3(r.field("position")), vec3(r.field("size"), true), optionalVec3(r, "rotation")};
 }
 
 std::vector<CourseVolume> parseVolumes(const FieldReader& top, const char* key, size_t minimum) {
   std::vector<CourseVolume> volumes;
   if (minimum == 0 && !top.has(key)) return volumes;
-  const json& list = top.list(key, minimum);
-  volumes.reserve(list.size());
-  for (size_t i = 0; i < list.size(); ++i) volumes.push_back(parseVolume(list[i], std::string(key) + "[" + std::to_string(i) + "]"));
+  const FieldReader list = top.field(key);
+  const size_t count = list.list(minimum);
+  volumes.reserve(count);
+  for (size_t i = 0; i < count; ++i) volumes.push_back(parseVolume(list.element(i)));
   return volumes;
 }
 
-CourseFile parseFields(const json& root) {
-  FieldReader top = objectAt(root, "");
+CourseFile parseFields(const FieldReader& top) {
   top.allowOnly({"format", "name", "description", "timeLimit", "start", "finish", "pieces", "checkpoints", "respawnVolumes",
                  "slowMotionZones", "fires", "fireOuts", "cameraShakes", "racingLine"});
   CourseFile course;
-  const float format = top.number("format");
-  if (format != CourseFile::kFormat) {
-    throw FieldError{"format", "expected " + std::to_string(CourseFile::kFormat) + ", got " + formatNumber(format) +
-                                   " (a newer game wrote this file)"};
+  const FieldReader format = top.field("format");
+  if (number(format) != CourseFile::kFormat) {
+    format.fail("expected " + std::to_string(CourseFile::kFormat) + ", got " + FieldReader::describe(format.value()) +
+                " (a newer game wrote this file)");
   }
-  course.name = top.text("name");
-  if (course.name.empty()) throw FieldError{"name", "must not be empty"};
-  if (top.has("description")) (void)top.text("description");
-  course.timeLimit = top.positiveNumber("timeLimit");
+  course.name = top.field("name").text();
+  if (course.name.empty()) top.field("name").fail("must not be empty");
+  if (top.has("description")) (void)top.field("description").text();
+  course.timeLimit = positiveNumber(top.field("timeLimit"));
 
-  FieldReader start = objectAt(top.required("start"), "start");
+  const FieldReader start = top.field("start");
   start.allowOnly({"position", "yaw"});
-  course.startPosition = start.vec3("position");
-  course.startYaw = start.has("yaw") ? start.number("yaw") : 0.0f;
+  course.startPosition = vec3(start.field("position"));
+  course.startYaw = start.has("yaw") ? number(start.field("yaw")) : 0.0f;
 
-  course.finish = parseVolume(top.required("finish"), "finish");
+  course.finish = parseVolume(top.field("finish"));
 
-  const json& pieces = top.list("pieces", 1);
-  course.pieces.reserve(pieces.size());
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    const std::string path = "pieces[" + std::to_string(i) + "]";
-    FieldReader r = objectAt(pieces[i], path);
+  const FieldReader pieces = top.field("pieces");
+  const size_t pieceCount = pieces.list(1);
+  course.pieces.reserve(pieceCount);
+  for (size_t i = 0; i < pieceCount; ++i) {
+    const FieldReader r = pieces.element(i);
     r.allowOnly({"kind", "position", "size", "rotation", "color"});
     CoursePiece piece;
     piece.kind = parseKind(r);
-    piece.position = r.vec3("position");
-    piece.size = r.vec3("size", true);
-    piece.rotation = r.optionalVec3("rotation");
-    if (r.has("color")) piece.color = parseColor(r.required("color"), r.field("color"));
+    piece.position = vec3(r.field("position"));
+    piece.size = vec3(r.field("size"), true);
+    piece.rotation = optionalVec3(r, "rotation");
+    if (r.has("color")) piece.color = parseColor(r.field("color"));
     course.pieces.push_back(piece);
   }
 
@@ -220,14 +150,15 @@ CourseFile parseFields(const json& root) {
   course.fireOuts = parseVolumes(top, "fireOuts", 0);
   course.cameraShakes = parseVolumes(top, "cameraShakes", 0);
 
-  const json& line = top.list("racingLine", 2);
-  course.racingLine.reserve(line.size());
-  for (size_t i = 0; i < line.size(); ++i) {
-    FieldReader r = objectAt(line[i], "racingLine[" + std::to_string(i) + "]");
+  const FieldReader line = top.field("racingLine");
+  const size_t pointCount = line.list(2);
+  course.racingLine.reserve(pointCount);
+  for (size_t i = 0; i < pointCount; ++i) {
+    const FieldReader r = line.element(i);
     r.allowOnly({"position", "speed"});
-    RacingPoint point{r.vec3("position"), r.positiveNumber("speed")};
+    RacingPoint point{vec3(r.field("position")), positiveNumber(r.field("speed"))};
     if (point.speed > kMaxRacingSpeed) {
-      throw FieldError{r.field("speed"), "expected at most " + formatNumber(kMaxRacingSpeed) + ", got " + formatNumber(point.speed)};
+      r.field("speed").fail("expected at most " + formatNumber(kMaxRacingSpeed) + ", got " + formatNumber(point.speed));
     }
     course.racingLine.push_back(point);
   }
@@ -341,41 +272,32 @@ std::string findCourseFault(const CourseFile& c) {
 
 CourseLoad parseCourse(std::string_view text, const std::string& source) {
   CourseLoad result;
-  json root;
-  try {
-    root = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    // nlohmann's text is "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-    std::string what = e.what();
-    auto at = what.find("] ");
-    result.error = source + ": not valid JSON: " + (at == std::string::npos ? what : what.substr(at + 2));
+  const engine::JsonText root = engine::parseJson(text);
+  if (!root.ok()) {
+    result.error = FieldReader::message(source, "", root.problem);
     return result;
   }
   try {
-    CourseFile course = parseFields(root);
+    CourseFile course = parseFields(FieldReader(root.value, source));
     course.source = source;
     if (std::string fault = findCourseFault(course); !fault.empty()) {
       result.error = source + ": " + fault;
       return result;
     }
     result.course = std::move(course);
-  } catch (const FieldError& e) {
-    result.error = source + ": " + (e.field.empty() ? "" : e.field + ": ") + e.message;
+  } catch (const engine::FileError& e) {
+    result.error = e.what();
   }
   return result;
 }
 
 CourseLoad loadCourseFile(const std::filesystem::path& path, const std::string& source) {
   const std::string shown = source.empty() ? path.string() : source;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    CourseLoad result;
-    result.error = shown + ": cannot be read";
-    return result;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return parseCourse(text.str(), shown);
+  const engine::FileText read = engine::readRegularFile(path, kMaxCourseBytes);
+  if (read.status == engine::FileText::Status::Read) return parseCourse(read.text, shown);
+  CourseLoad result;
+  result.error = shown + ": " + (read.status == engine::FileText::Status::Absent ? "cannot be read" : read.problem);
+  return result;
 }
 
 namespace {

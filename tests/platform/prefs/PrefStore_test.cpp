@@ -10,6 +10,8 @@
 #include <limits>
 #include <optional>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/prefs/PrefsTestFolder.h"
@@ -164,28 +166,17 @@ TEST_F(PrefStoreTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
       {"not JSON", "format = 1", "parse error"},
       {"cut off mid-write", R"({"format": 1, "prefs": {"laps": {"type": "int", "val)", "parse error"},
       {"not UTF-8", "{\"format\": 1, \"prefs\": {\"caf\xE9\": {\"type\": \"int\", \"value\": 1}}}", "parse error"},
-      {"top level is a list", "[1, 2]", "top"},
+      {"top level is a list", "[1, 2]", "expected an object, got a list of 2"},
       {"no format", R"({"prefs": {}})", "format"},
       {"format is text", R"({"format": "1", "prefs": {}})", "format"},
       {"format zero", R"({"format": 0, "prefs": {}})", "format"},
       {"no prefs", R"({"format": 1})", "prefs"},
       {"prefs is a list", R"({"format": 1, "prefs": []})", "prefs"},
-      {"entry is a bare number", R"({"format": 1, "prefs": {)" + good + R"(, "laps": 3}})", "prefs[\"laps\"]"},
-      {"unknown type", R"({"format": 1, "prefs": {)" + good + R"(, "sound": {"type": "bool", "value": true}}})",
-       "prefs[\"sound\"].type"},
-      {"no value", R"({"format": 1, "prefs": {)" + good + R"(, "laps": {"type": "int"}}})", "prefs[\"laps\"].value"},
-      {"int holding text", R"({"format": 1, "prefs": {)" + good + R"(, "laps": {"type": "int", "value": "3"}}})",
-       "prefs[\"laps\"].value"},
-      {"int holding a fraction", R"({"format": 1, "prefs": {)" + good + R"(, "laps": {"type": "int", "value": 2.5}}})",
-       "prefs[\"laps\"].value"},
-      {"int past 32 bits", R"({"format": 1, "prefs": {)" + good + R"(, "laps": {"type": "int", "value": 2147483648}}})",
-       "prefs[\"laps\"].value"},
-      {"float holding text", R"({"format": 1, "prefs": {)" + good + R"(, "gain": {"type": "float", "value": "x"}}})",
-       "prefs[\"gain\"].value"},
-      {"float past float range", R"({"format": 1, "prefs": {)" + good + R"(, "gain": {"type": "float", "value": 1e39}}})",
-       "prefs[\"gain\"].value"},
-      {"string holding a number", R"({"format": 1, "prefs": {)" + good + R"(, "name": {"type": "string", "value": 5}}})",
-       "prefs[\"name\"].value"},
+      {"a number past double range", R"({"format": 1, "prefs": {"gain": {"type": "float", "value": 1e400}}})",
+       "number overflow"},
+      {"nested 70 000 deep", R"({"format": 1, "prefs": )" + std::string(70000, '[') + std::string(70000, ']') + "}",
+       "nested more than 64 levels deep"},
+      {"larger than a preference file can be", std::string(1 << 20, ' ') + R"({"format": 1, "prefs": {}})", "more than"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -210,6 +201,149 @@ TEST_F(PrefStoreTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
     store.sync();
     EXPECT_EQ(PrefStore(file_, sink()).getInt("laps"), 1) << "a fresh file replaces the bad one";
   }
+}
+
+// One bad entry must not cost the player the rest: the file is set aside as it was,
+// every good entry is kept and saved to a fresh file straight away.
+TEST_F(PrefStoreTest, ABadEntryIsSetAsideAndEveryGoodEntryIsKept) {
+  struct Case {
+    const char* what;
+    std::string entry;
+    std::string logNames;
+  };
+  const std::vector<Case> cases = {
+      {"entry is a bare number", R"("laps": 3)", "prefs[\"laps\"]"},
+      {"unknown type", R"("sound": {"type": "bool", "value": true})",
+       "prefs[\"sound\"].type"},
+      {"no value", R"("laps": {"type": "int"})", "prefs[\"laps\"].value"},
+      {"int holding text", R"("laps": {"type": "int", "value": "3"})",
+       "prefs[\"laps\"].value"},
+      {"int holding a fraction", R"("laps": {"type": "int", "value": 2.5})",
+       "prefs[\"laps\"].value"},
+      {"int past 32 bits", R"("laps": {"type": "int", "value": 2147483648})",
+       "prefs[\"laps\"].value"},
+      {"float holding text", R"("gain": {"type": "float", "value": "x"})",
+       "prefs[\"gain\"].value"},
+      {"float past float range", R"("gain": {"type": "float", "value": 1e39})",
+       "prefs[\"gain\"].value"},
+      {"string holding a number", R"("name": {"type": "string", "value": 5})",
+       "prefs[\"name\"].value"},
+      {"int holding a score with a fraction", R"("unlockedLevels": {"type": "int", "value": 1230.5})",
+       "prefs[\"unlockedLevels\"].value: expected an int from -2147483648 to 2147483647, got 1230.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    const std::string text = R"({"format": 1, "prefs": {"best": {"type": "int", "value": 3}, )" + c.entry +
+                             R"(, "driver": {"type": "string", "value": "Ada"}}})";
+    writeText(file_, text);
+    log_.clear();
+    {
+      PrefStore store(file_, sink());
+      EXPECT_EQ(store.getInt("best"), 3);
+      EXPECT_EQ(store.getString("driver"), "Ada");
+      EXPECT_EQ(store.entries().size(), 2u) << "only the bad entry is dropped";
+      ASSERT_EQ(log_.size(), 1u);
+      EXPECT_NE(log_[0].find(file_.string() + ": " + c.logNames), std::string::npos) << log_[0];
+      EXPECT_NE(log_[0].find("keeping the 2 good entries"), std::string::npos) << log_[0];
+    }
+    const std::vector<std::string> names = folderListing();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(readText(folder_ / names[1]), text) << "the bad file is kept byte for byte";
+    EXPECT_EQ(PrefStore(file_, sink()).getInt("best"), 3) << "the good entries are saved without waiting for a change";
+  }
+}
+
+// A folder, FIFO or device at the preference path is not the player's file: it is
+// neither read (a FIFO would block start-up), moved aside nor replaced.
+TEST_F(PrefStoreTest, SomethingOtherThanAFileIsLeftAloneAndNothingIsSaved) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* logNames;
+  };
+  const Case cases[] = {
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "is a folder"},
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is a pipe"},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "is a device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    c.make(file_);
+    log_.clear();
+    const fs::file_type before = fs::status(file_).type();
+    {
+      PrefStore store(file_, sink());
+      EXPECT_TRUE(store.entries().empty());
+      store.setInt("laps", 1);
+      EXPECT_EQ(store.getInt("laps"), 1) << "the game still runs on the in-memory store";
+      store.sync();
+    }
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_NE(log_[0].find(c.logNames), std::string::npos) << log_[0];
+    EXPECT_EQ(fs::status(file_).type(), before);
+    EXPECT_EQ(folderListing(), std::vector<std::string>{"prefs.json"});
+  }
+}
+
+// The temporary file is made in the real file's folder with O_EXCL|O_NOFOLLOW: a
+// link planted under its name redirects nothing, and a symlinked preference file
+// stays a symlink whose target gets the new text.
+TEST_F(PrefStoreTest, SavingFollowsNoPlantedLinkAndKeepsASymlinkedFile) {
+  const fs::path victim = folder_ / "victim.txt";
+  writeText(victim, "keep me");
+  fs::create_symlink(victim, folder_ / "prefs.json.tmp");
+  {
+    PrefStore store(file_, sink());
+    store.setInt("laps", 4);
+  }
+  EXPECT_EQ(readText(victim), "keep me");
+  EXPECT_EQ(PrefStore(file_, sink()).getInt("laps"), 4);
+
+  const fs::path real = folder_ / "dotfiles" / "prefs.json";
+  fs::create_directories(real.parent_path());
+  fs::rename(file_, real);
+  fs::create_symlink(real, file_);
+  {
+    PrefStore store(file_, sink());
+    EXPECT_EQ(store.getInt("laps"), 4);
+    store.setInt("laps", 5);
+  }
+  EXPECT_TRUE(fs::is_symlink(file_));
+  EXPECT_EQ(PrefStore(real, sink()).getInt("laps"), 5);
+  EXPECT_FALSE(fs::exists(folder_ / "prefs.json.tmp"));
+  EXPECT_TRUE(log_.empty()) << log_.front();
+
+  // A bad file behind the link: its target is set aside, the link kept.
+  writeText(real, "{");
+  {
+    PrefStore store(file_, sink());
+    store.setInt("laps", 6);
+  }
+  EXPECT_TRUE(fs::is_symlink(file_));
+  EXPECT_EQ(PrefStore(real, sink()).getInt("laps"), 6);
+  EXPECT_EQ(std::distance(fs::directory_iterator(real.parent_path()), fs::directory_iterator()), 2) << "prefs.json and its .bad- copy";
+}
+
+// What is saved must load again: a store that outgrew the size the reader accepts is
+// not written (the old file stays) until it shrinks.
+TEST_F(PrefStoreTest, AStoreTooLargeToLoadAgainIsNotSaved) {
+  PrefStore store(file_, sink());
+  store.setInt("laps", 1);
+  store.sync();
+  const std::string saved = readText(file_);
+  store.setString("blob", std::string(1 << 20, 'x'));
+  store.sync();
+  EXPECT_EQ(readText(file_), saved);
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(log_[0].find("more than the 1.0 MiB a preferences file may hold"), std::string::npos) << log_[0];
+  store.deleteKey("blob");
+  store.sync();
+  EXPECT_EQ(PrefStore(file_, sink()).getInt("laps"), 1);
+  EXPECT_EQ(log_.size(), 2u) << "and one line when saving works again";
 }
 
 TEST_F(PrefStoreTest, TwoBadFilesInOneSecondAreBothKept) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/files/JsonText.h"
 #include "scenes/course/CourseTestData.h"
 #include "support/EngineFixture.h"
 
@@ -55,9 +56,9 @@ TEST(CourseFile, ABrokenFileIsRejectedWithAMessageNamingTheField) {
   const Case cases[] = {
       {"a size of two numbers", [](json& d) { d["pieces"][0]["size"] = {10, 1}; },
        "pieces[0].size: expected 3 numbers, got 2"},
-      {"a size that is no list", [](json& d) { d["pieces"][0]["size"] = 4; }, "pieces[0].size: expected 3 numbers, got a number"},
+      {"a size that is no list", [](json& d) { d["pieces"][0]["size"] = 4; }, "pieces[0].size: expected 3 numbers, got 4"},
       {"a position with a word in it", [](json& d) { d["pieces"][1]["position"][2] = "far"; },
-       "pieces[1].position[2]: expected a number, got a string"},
+       "pieces[1].position[2]: expected a number, got \"far\""},
       {"a flat piece", [](json& d) { d["pieces"][2]["size"][1] = 0; }, "pieces[2].size[1]: expected a positive number, got 0"},
       {"a number out of range", [](json& d) { d["start"]["position"][0] = 1e9; },
        "start.position[0]: expected a number within ±1e6, got 1e+09"},
@@ -74,7 +75,7 @@ TEST(CourseFile, ABrokenFileIsRejectedWithAMessageNamingTheField) {
       {"a zone without size", [](json& d) { d["fireOuts"][0].erase("size"); }, "fireOuts[0].size: missing"},
       {"a start that is null", [](json& d) { d["start"] = nullptr; }, "start: expected an object, got null"},
       {"a newer format", [](json& d) { d["format"] = 2; }, "format: expected 1, got 2 (a newer game wrote this file)"},
-      {"a time limit in words", [](json& d) { d["timeLimit"] = "fast"; }, "timeLimit: expected a number, got a string"},
+      {"a time limit in words", [](json& d) { d["timeLimit"] = "fast"; }, "timeLimit: expected a number, got \"fast\""},
       {"no time to finish", [](json& d) { d["timeLimit"] = 0; }, "timeLimit: expected a positive number, got 0"},
       {"an empty name", [](json& d) { d["name"] = ""; }, "name: must not be empty"},
       {"a one-point racing line", [](json& d) { d["racingLine"] = json::array({d["racingLine"][0]}); },
@@ -122,6 +123,31 @@ TEST(CourseFile, TextThatIsNotJsonSaysWhere) {
   CourseLoad load = parseCourse("{\n  \"format\": 1,\n  \"name\" \"x\"\n}", "assets/levels/03.json");
   EXPECT_FALSE(load);
   EXPECT_EQ(load.error.rfind("assets/levels/03.json: not valid JSON: parse error at line 3, column", 0), 0u) << load.error;
+}
+
+// Text no course could be, however odd, is one line naming the file: never an
+// exception, a crash or a course.
+TEST(CourseFile, TextThatCannotBeParsedIsOneLineNamingTheFile) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* error;  // after "assets/levels/07.json: "
+  };
+  const Case cases[] = {
+      {"a number past double range", R"({"format": 1, "timeLimit": 1e400})", "not valid JSON: number overflow parsing '1e400'"},
+      {"nested 70 000 deep", std::string(70000, '[') + std::string(70000, ']'),
+       "nested more than 64 levels deep at line 1, column 65"},
+      {"a name that is not UTF-8", "{\"format\": 1, \"name\": \"caf\xE9\"}", "not valid JSON: parse error at line 1"},
+      {"a deep value where a string belongs", R"({"format": 1, "name": [[[[[[1]]]]]]})", "name: expected a string, got a list of 1"},
+  };
+  for (const Case& c : cases) {
+    CourseLoad load = parseCourse(c.text, "assets/levels/07.json");
+    EXPECT_FALSE(load) << c.what;
+    EXPECT_EQ(load.error.rfind(std::string("assets/levels/07.json: ") + c.error, 0), 0u) << c.what << ": " << load.error;
+    EXPECT_TRUE(engine::isValidUtf8(load.error)) << c.what << ": a message is text even when the file is not";
+  }
+  testing_support::TempDir dir;
+  EXPECT_EQ(loadCourseFile(dir.path(), "assets/levels/08.json").error, "assets/levels/08.json: is a folder, not a file");
 }
 
 // A file cut off anywhere (a crash while saving, a bad download) is an error
