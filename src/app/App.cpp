@@ -14,6 +14,7 @@
 
 #include "app/AdCommands.h"
 #include "app/Autopilot.h"
+#include "app/RecordsCommands.h"
 #include "app/ScriptDriver.h"
 #include "level/gameManager.h"
 #include "menu/MenuButtonsManager.h"
@@ -176,6 +177,7 @@ int App::runScript() {
   ScriptDriver driver(*this, std::cout, std::cerr);
   addAdCommands(driver);
   addCourseCommands(driver, *engine_);
+  addRecordsCommands(driver);
   return driver.run(*in, options_.script == "-" ? "<stdin>" : options_.script);
 }
 

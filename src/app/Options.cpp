@@ -19,7 +19,7 @@ const char* scriptHelp() {
   press NAME / release NAME   hold / let go a control such as gasPedal, then run one frame
   key KEY down|up          a keyboard key (e.g. Up, W, Space, Escape), then run one frame
   print NAME               the object's state as JSON
-  state                    scene, time scale, times, frame, camera mode, car
+  state                    scene, time scale, times, frame, camera mode, run time, car
   prefs                    every stored key with its type and value
   pref set KEY int|float|string VALUE
   pref delete KEY
@@ -29,6 +29,8 @@ const char* scriptHelp() {
   device link-fail on|off  every link open fails (a desktop with no browser or store)
   log                      debug-log lines since the last 'log'
   autopilot on|off         the autopilot drives the level's racing line (pressing the on-screen controls)
+  records                  the best times file (records.json) as JSON
+  ghost on|off             show or hide the best run's ghost car
   teleport X Y Z           put the car there, standing still (QA)
   screenshot PATH          draw the current frame and save it as a PNG (opens an offscreen window)
 NAME is an object's name, or a path A/B/C of names from a root object.
@@ -57,6 +59,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
   auto* levelOption = app.add_option("--level", level, "start level N (1-30) directly")->check(CLI::Range(1, 30));
   int car = 0;
   auto* carOption = app.add_option("--car", car, "with --level: drive car C (0-2)")->check(CLI::Range(0, 2));
+  app.add_option("--verify", options.verify, "replay FILE.ghost headless; exit 0 if it reproduces its time and final pose")
+      ->check(CLI::ExistingFile);
+  app.add_flag("--par-times", options.parTimes, "drive every level with the autopilot (car 0, default upgrades) and print par times");
   app.add_flag("--help-script", helpScript, "list the script driver's commands");
   try {
     app.parse(argc, argv);

@@ -18,6 +18,8 @@ struct Options {
   std::optional<bool> adsFill;  // simulated ad fill; unset: off headless, on in a window
   std::optional<int> level;  // 1-based level to start directly
   std::optional<int> car;    // car index 0-2 for a direct start
+  std::string verify;        // a ghost file to replay and check
+  bool parTimes = false;     // drive every level with the autopilot and print its times
 };
 
 // Parses the command line. Returns an exit status when the program should stop

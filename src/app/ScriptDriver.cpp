@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/App.h"
+#include "level/RunTimer.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/Prefs.h"
@@ -177,6 +178,7 @@ Json ScriptDriver::describeState() const {
   s["renderResolution"] = Json::array({res.width, res.height});
   auto& camera = engine::DriveCamera::instance;
   s["cameraMode"] = camera.present() ? Json(camera->cameraMode) : Json(nullptr);
+  s["runTime"] = RunTimer::instance.present() ? Json(RunTimer::instance->seconds()) : Json(nullptr);
   auto& car = engine::VehicleController::instance;
   if (car.present() && car->gameObject().activeInHierarchy()) {
     s["car"] = {{"position", vec(car->transform().position())}, {"speed", car->speed()}};

@@ -2,6 +2,7 @@
 
 #include "ads/AdCallBack.h"
 #include "scenes/DrivingKeys.h"
+#include "scenes/RunHud.h"
 
 #include <array>
 #include <string>
@@ -9,6 +10,8 @@
 
 #include "audio/soundManager.h"
 #include "level/FireCallback.h"
+#include "level/GhostRecorder.h"
+#include "level/RunFinish.h"
 #include "level/Offset.h"
 #include "level/Respawn.h"
 #include "level/RespawnCar.h"
@@ -188,7 +191,10 @@ CourseAttachments courseAttachments(Engine& engine, const std::array<Car, kCars>
     steams.emplace_back(c.steam);
   }
   CourseAttachments attach;
-  attach.finishTrigger = [](GameObject& o, const CourseVolume&) { o.addComponent<carCollisionDetection>(); };
+  attach.finishTrigger = [](GameObject& o, const CourseVolume&) {
+    o.addComponent<carCollisionDetection>();
+    o.addComponent<RunFinish>();
+  };
   attach.checkpoint = [](GameObject& o, const CourseVolume&) { o.addComponent<Respawn>(); };
   attach.respawnVolume = [](GameObject& o, const CourseVolume&) { o.addComponent<RespawnCar>(); };
   attach.slowMotionZone = [&engine](GameObject& o, const CourseVolume&) {
@@ -283,8 +289,10 @@ namespace {
 using Handler = void (gameManager::*)();
 
 // A control's listener: the level controller's handler, while the controller is there.
+// The run's recording notes the buttons that change how the run unfolds.
 std::function<void()> bind(Handle<gameManager> level, Handler handler) {
-  return [level, handler] {
+  return [level, handler, replayed = replayedButton(handler)] {
+    if (replayed) GhostRecorder::notePressed(*replayed);
     if (level) (level.get()->*handler)();
   };
 }
@@ -485,6 +493,7 @@ GameObject* findChild(GameObject& root, const std::string& name) {
 void buildGameScene(Engine& engine, const CourseBuilder& courses) {
   engine::PhysicsWorld::install(engine);
   Ui ui{engine};
+  GameObject& runRecorder = buildRunRecorder(engine);
 
   // The level controller wakes first, so the sound manager hears its events.
   auto& gm = engine.createObject("gameManager").addComponent<gameManager>();
@@ -546,6 +555,7 @@ void buildGameScene(Engine& engine, const CourseBuilder& courses) {
   setCut(gm, gameManager::kSkipButton, skip.gameObject());
 
   buildPanels(ui, canvas, gm, level);
+  buildRunHud(engine, runRecorder, gm);
 
   auto& keys = engine.createObject("DrivingKeys").addComponent<DrivingKeys>();
   keys.gasPedal = findChild(canvas, "gasPedal");

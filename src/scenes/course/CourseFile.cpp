@@ -107,8 +107,16 @@ std::vector<CourseVolume> parseVolumes(const FieldReader& top, const char* key, 
   return volumes;
 }
 
+ParTimes parsePar(const FieldReader& r) {
+  r.allowOnly({"gold", "silver", "bronze"});
+  const ParTimes par{positiveNumber(r.field("gold")), positiveNumber(r.field("silver")), positiveNumber(r.field("bronze"))};
+  if (!(par.gold < par.silver)) r.field("silver").fail("expected more than gold (" + formatNumber(par.gold) + "), got " + formatNumber(par.silver));
+  if (!(par.silver < par.bronze)) r.field("bronze").fail("expected more than silver (" + formatNumber(par.silver) + "), got " + formatNumber(par.bronze));
+  return par;
+}
+
 CourseFile parseFields(const FieldReader& top) {
-  top.allowOnly({"format", "name", "description", "timeLimit", "start", "finish", "pieces", "checkpoints", "respawnVolumes",
+  top.allowOnly({"format", "name", "description", "par", "timeLimit", "start", "finish", "pieces", "checkpoints", "respawnVolumes",
                  "slowMotionZones", "fires", "fireOuts", "cameraShakes", "racingLine"});
   CourseFile course;
   const FieldReader format = top.field("format");
@@ -118,7 +126,8 @@ CourseFile parseFields(const FieldReader& top) {
   }
   course.name = top.field("name").text();
   if (course.name.empty()) top.field("name").fail("must not be empty");
-  if (top.has("description")) (void)top.field("description").text();
+  if (top.has("description")) course.description = top.field("description").text();
+  if (top.has("par")) course.par = parsePar(top.field("par"));
   course.timeLimit = positiveNumber(top.field("timeLimit"));
 
   const FieldReader start = top.field("start");

@@ -39,11 +39,18 @@ struct RacingPoint {
   float speed = 0;  // the speed to hold when passing here, units per second
 };
 
+// Times to beat for the medals, in seconds of run time; gold < silver < bronze.
+struct ParTimes {
+  float gold = 0, silver = 0, bronze = 0;
+};
+
 struct CourseFile {
   static constexpr int kFormat = 1;
 
   std::string source;  // the file it came from, for messages
   std::string name;
+  std::string description;  // one line shown under the name
+  std::optional<ParTimes> par;
   float timeLimit = 0;  // game seconds the autopilot may take to finish
   engine::Vec3 startPosition;  // on the road surface
   float startYaw = 0;          // degrees
