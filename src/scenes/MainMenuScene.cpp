@@ -6,6 +6,7 @@
 
 #include "audio/soundManager.h"
 #include "menu/FPSCounter.h"
+#include "menu/LevelCard.h"
 #include "menu/MenuButtonsManager.h"
 #include "menu/MenuWidgets.h"
 #include "menu/MyCarSelection.h"
@@ -212,6 +213,21 @@ Button& buildHomePanel(GameObject& canvas, MenuButtonsManager& menu, const std::
   return select;
 }
 
+// The course and the player's record on it, around the card (after child 6).
+void addLevelCard(GameObject& entry, int level) {
+  auto& card = entry.addComponent<LevelCard>();
+  card.level = level;
+  card.nameText = &label(entry, "CourseName", Layout::at({0.5f, 0}, {0, -22}, {280, 24}, {0.5f, 1}), "", 22);
+  for (int line = 0; line < 2; ++line) {
+    card.descriptionLines[line] = &label(entry, line == 0 ? "CourseDescription" : "CourseDescription2",
+                                         Layout::at({0.5f, 0}, {0, -46 - 15.0f * line}, {270, 16}, {0.5f, 1}), "", 13,
+                                         palette::muted);
+  }
+  card.medalImage = panel(entry, "Medal", Layout::at({0.5f, 1}, {-70, 8}, {32, 32}, {0.5f, 0}), palette::text, "circle")
+                        .getComponent<engine::Image>();
+  card.bestTimeText = &label(entry, "BestTime", Layout::at({0.5f, 1}, {20, 6}, {150, 36}, {0.5f, 0}), "", 26);
+}
+
 // A level button: 0 highlight, 1 lock picture, 2 status, 3 three stars, 4 number,
 // 5 caption, 6 a layout marker whose size follows the selection.
 Button& buildLevelButton(GameObject& content, int level) {
@@ -237,6 +253,7 @@ Button& buildLevelButton(GameObject& content, int level) {
   label(entry, "LevelNumber", Layout::at({0.5f, 0.5f}, {0, 34}, {220, 110}), std::to_string(level + 1), 96);
   label(entry, "LevelCaption", Layout::at({0.5f, 1}, {0, -18}, {200, 40}, {0.5f, 1}), "LEVEL", 28, palette::muted);
   group(entry, "LayoutMarker", Layout::at({0.5f, 0}, {0, 0}, {0, 0}));
+  addLevelCard(entry, level);
   return button;
 }
 
@@ -247,11 +264,11 @@ std::vector<Handle<engine::RectTransform>> buildLevelPanel(GameObject& canvas, M
   GameObject& panel = screenPanel(canvas, "LevelSelectionPanel", "SELECT LEVEL");
   menu.LevelSelectionPanel = panel;
   // The strip is child 1 of the panel, right after the title: the controller finds its entries there.
-  GameObject& view = group(panel, "levelScrollRect", Layout{{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -14}, {-260, 400}});
+  GameObject& view = group(panel, "levelScrollRect", Layout{{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -14}, {-260, 476}});
   auto& scroll = view.addComponent<engine::ScrollRect>();
   GameObject& viewport = group(view, "Viewport", Layout::fill());
   GameObject& content =
-      group(viewport, "Content", Layout::at({0.5f, 0.5f}, {0, 0}, {2 * kStripPadding + kEntrySpacing * kLevels, 380},
+      group(viewport, "Content", Layout::at({0.5f, 0.5f}, {0, 0}, {2 * kStripPadding + kEntrySpacing * kLevels, 440},
                                             {0, 0.5f}));
   scroll.content = content.getComponent<engine::RectTransform>();
   menu.levelScrollRect = scroll;
