@@ -54,14 +54,19 @@ void RecordsBook::setGhostShown(bool shown) {
 }
 
 bool RecordsBook::offerRun(int index, const LevelRecord& run, const std::string& ghostBytes) {
+  if (!writable_) return false;
   auto& best = records_.levels.at(static_cast<size_t>(index));
-  if (!writable_ || (best && best->bestTime <= run.bestTime)) return false;
+  const bool newBest = !best || run.bestTime < best->bestTime;
+  // A best whose ghost was lost (set aside as unusable) races this run until a faster one comes.
+  std::error_code ignored;
+  if (!newBest && std::filesystem::exists(ghostFile(index), ignored)) return false;
   // The ghost first: a crash between the two leaves a ghost faster than the
   // record, which the next best simply replaces, never a record without its ghost.
   if (auto error = files::writeAtomically(ghostFile(index), ghostBytes)) {
     engine::Debug::logError(*error);
     return false;
   }
+  if (!newBest) return false;
   best = run;
   save();
   return true;

@@ -32,7 +32,8 @@ class RecordsBook {
   void setGhostShown(bool shown);
 
   // A finished run: a new best when faster than the stored one (or the first).
-  // Stores it, with its ghost, and returns true; otherwise changes nothing.
+  // Stores it, with its ghost, and returns true. A slower run only becomes the
+  // ghost when the best run's ghost is missing.
   bool offerRun(int index, const LevelRecord& run, const std::string& ghostBytes);
 
   // The stored ghost's bytes; nothing when there is none or it cannot be read

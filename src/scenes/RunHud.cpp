@@ -46,7 +46,7 @@ GhostCar& buildGhostCar(engine::Engine& e) {
   GameObject& root = e.createObject("GhostCar");
   auto& ghost = root.addComponent<GhostCar>();
   const engine::CarDesign design;
-  const Color paint = Color::rgb(170, 220, 255, 0.38f);
+  const Color paint = Color::rgb(110, 225, 255, 0.5f);
   auto part = [&](const char* name, Vec3 at, Vec3 size) {
     GameObject& o = e.createObject(name, &root);
     o.transform().setLocalPosition(at);
