@@ -1,5 +1,6 @@
 #include "app/ParTimes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -14,6 +15,7 @@ namespace game {
 
 namespace {
 constexpr double kCutSceneSeconds = 9.1;  // levels 1, 5 and 10 open with the fly-over
+constexpr int kCars = 3;
 constexpr double kSilverRoom = 1.15, kBronzeRoom = 1.35;
 
 double upToTenth(double seconds) { return std::ceil(seconds * 10 - 1e-6) / 10; }
@@ -59,13 +61,22 @@ std::optional<double> autopilotRunTime(int level, int car) {
 int printParTimes() {
   int status = 0;
   for (int level = 0; level < kLevelCount; ++level) {
-    const auto seconds = autopilotRunTime(level, 0);
-    if (!seconds) {
-      std::cerr << "stuntway: level " << level + 1 << ": the autopilot did not finish\n";
+    // Gold must be within every car's reach: the slowest of the three sets it.
+    double slowest = 0;
+    for (int car = 0; car < kCars && slowest >= 0; ++car) {
+      const auto seconds = autopilotRunTime(level, car);
+      if (!seconds) {
+        std::cerr << "stuntway: level " << level + 1 << ": the autopilot did not finish with car " << car << "\n";
+        slowest = -1;
+      } else {
+        slowest = std::max(slowest, *seconds);
+      }
+    }
+    if (slowest < 0) {
       status = 1;
       continue;
     }
-    const ParTimes par = parTimesFor(*seconds);
+    const ParTimes par = parTimesFor(slowest);
     std::printf("%02d %.1f %.1f %.1f\n", level + 1, par.gold, par.silver, par.bronze);
   }
   return status;

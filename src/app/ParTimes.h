@@ -14,7 +14,8 @@ std::optional<double> autopilotRunTime(int level, int car);
 // Gold is the autopilot's time rounded up to a tenth; silver and bronze leave more room.
 ParTimes parTimesFor(double autopilotSeconds);
 
-// `stuntway --par-times`: one line per level, "NN gold silver bronze"; exit 1 if a level was not finished.
+// `stuntway --par-times`: one line per level, "NN gold silver bronze", from the
+// slowest of the three cars at default upgrades; exit 1 if a level was not finished.
 int printParTimes();
 
 }  // namespace game

@@ -7,10 +7,6 @@
 namespace game {
 
 void LevelIntro::start() {
-  const gameManager* level = gameManager::instance.get();
-  const CourseLoad course = loadLevelCourse(level ? level->selectedLevel : 0);
-  if (nameText) nameText->text = course ? course.course->name : "";
-  if (descriptionText) descriptionText->text = course ? course.course->description : "";
   if (banner) banner->setActive(false);
 }
 
@@ -18,6 +14,9 @@ void LevelIntro::update() {
   const gameManager* level = gameManager::instance.get();
   if (!shown_ && level && level->enableControls) {
     shown_ = true;
+    const CourseLoad course = loadLevelCourse(level->selectedLevel);
+    if (nameText) nameText->text = course ? course.course->name : "";
+    if (descriptionText) descriptionText->text = course ? course.course->description : "";
     hideAt_ = engine::Time::time() + kShownSeconds;
     if (banner) banner->setActive(true);
   }

@@ -30,8 +30,9 @@ std::string medalTitle(Medal medal) {
 }
 
 Medal medalFor(double seconds, const ParTimes& par) {
-  // Par times are written to a tenth; a run of exactly the par time earns the medal.
-  constexpr double kSlack = 1e-6;
+  // Par times are written to a tenth and held as floats; a run of the par time, to
+  // the millisecond, earns the medal.
+  constexpr double kSlack = 1e-3;
   if (seconds <= par.gold + kSlack) return Medal::Gold;
   if (seconds <= par.silver + kSlack) return Medal::Silver;
   if (seconds <= par.bronze + kSlack) return Medal::Bronze;
