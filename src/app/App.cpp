@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -197,7 +198,8 @@ int App::runWindowed() {
       ui.queueKey("FocusLost", false);
     }
     Uint64 now = SDL_GetPerformanceCounter();
-    double dt = std::min(static_cast<double>(now - last) / ticks, kMaxFrameTime);
+    // Whole microseconds: a recorded run keeps each frame's length in a byte or two.
+    double dt = std::round(std::min(static_cast<double>(now - last) / ticks, kMaxFrameTime) * 1e6) / 1e6;
     last = now;
     if (!frame(dt)) break;
     int target = engine_->clock().targetFrameRate;

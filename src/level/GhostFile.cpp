@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace game {
 
@@ -21,11 +22,40 @@ constexpr std::int32_t kDeltaLimit = 32767;
 constexpr std::uint32_t kMaxSteps = 30 * 60 * 50;
 constexpr std::uint32_t kMaxFrames = 30 * 60 * 1000;
 
-// Per-step flags: which controls changed since the step before, and how the position is stored.
+// Per-step flags: which controls changed since the step before, and how the pose is stored.
+// A car moves smoothly between steps, so most poses are kept as the change of their
+// change (one byte an axis); a jolt takes a step's change (two bytes), a respawn the
+// whole position.
 enum StepBits : std::uint16_t {
-  kGas = 1, kBrake = 2, kSteer = 4, kNitro = 8, kEngine = 16, kAbsolute = 32, kDrag = 64,  // bits 8-9: the dropped component
+  kGas = 1, kBrake = 2, kSteer = 4, kNitro = 8, kEngine = 16, kDrag = 32,
+  kMoveSmall = 64, kMoveAbsolute = 128, kTurnSmall = 256,  // bits 10-11: the dropped component
 };
-enum FrameBits : std::uint8_t { kNewDt = 1 };
+// A frame's length is the last one's, a whole number of microseconds away from it
+// (a windowed game's frames), or any other time, kept whole.
+enum FrameBits : std::uint8_t { kNewMicros = 1, kNewDt = 2, kFrameBitCount = 2 };
+
+std::optional<std::int64_t> wholeMicros(double dt) {
+  const double micros = std::round(dt * 1e6);
+  if (!(micros >= 0 && micros < 1e7) || micros / 1e6 != dt) return std::nullopt;
+  return static_cast<std::int64_t>(micros);
+}
+
+struct Triple {
+  std::int32_t v[3] = {0, 0, 0};
+  Triple operator-(const Triple& o) const { return {{v[0] - o.v[0], v[1] - o.v[1], v[2] - o.v[2]}}; }
+  Triple operator+(const Triple& o) const { return {{v[0] + o.v[0], v[1] + o.v[1], v[2] + o.v[2]}}; }
+  bool within(std::int32_t limit) const { return std::abs(v[0]) <= limit && std::abs(v[1]) <= limit && std::abs(v[2]) <= limit; }
+};
+Triple positionOf(const GhostPose& p) { return {{p.x, p.y, p.z}}; }
+Triple turnOf(const GhostPose& p) { return {{p.q[0], p.q[1], p.q[2]}}; }
+
+// What the coder and the decoder both know of the steps so far.
+struct Motion {
+  Triple position, move;  // the last position and the step that led to it
+  Triple turn, spin;      // the same for the rotation's three stored components
+  int dropped = -1;
+  bool spinKnown = false;  // the last two rotations dropped the same component
+};
 
 class Writer {
  public:
@@ -36,6 +66,15 @@ class Writer {
     std::memcpy(raw, &value, sizeof(T));
     if constexpr (std::endian::native == std::endian::big) std::reverse(raw, raw + sizeof(T));
     bytes.append(raw, sizeof(T));
+  }
+  // Zigzag, seven bits a byte: small changes either way take one byte.
+  void putSignedVarint(std::int64_t v) {
+    auto u = (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63);
+    while (u >= 0x80) {
+      put(static_cast<std::uint8_t>(u | 0x80));
+      u >>= 7;
+    }
+    put(static_cast<std::uint8_t>(u));
   }
 };
 
@@ -55,6 +94,16 @@ class Reader {
     std::memcpy(&value, raw, sizeof(T));
     return value;
   }
+  std::int64_t getSignedVarint() {
+    std::uint64_t u = 0;
+    for (int shift = 0;; shift += 7) {
+      if (shift > 63) throw std::string("a frame time that does not end");
+      const auto byte = get<std::uint8_t>();
+      u |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
+      if (!(byte & 0x80)) break;
+    }
+    return static_cast<std::int64_t>(u >> 1) ^ -static_cast<std::int64_t>(u & 1);
+  }
   std::size_t left() const { return bytes_.size() - at_; }
   std::string_view rest() const { return bytes_.substr(at_); }
 
@@ -73,41 +122,60 @@ std::int16_t quantiseComponent(float c) { return static_cast<std::int16_t>(std::
 
 std::string encodePayload(const Ghost& g) {
   Writer w;
-  float dt = -1;
+  double dt = -1;
+  std::optional<std::int64_t> micros;
   for (const GhostFrame& f : g.frames) {
-    const bool newDt = f.dt != dt;
-    w.put<std::uint8_t>(static_cast<std::uint8_t>((newDt ? kNewDt : 0) | (f.buttons << 1)));
-    if (newDt) w.put<float>(f.dt);
+    const auto frameMicros = wholeMicros(f.dt);
+    std::uint8_t bits = static_cast<std::uint8_t>(f.buttons << kFrameBitCount);
+    if (f.dt != dt) bits |= frameMicros && micros ? kNewMicros : kNewDt;
+    w.put(bits);
+    if (bits & kNewMicros) w.putSignedVarint(*frameMicros - *micros);
+    if (bits & kNewDt) w.put(f.dt);
     dt = f.dt;
+    micros = frameMicros;
   }
   GhostControls last;
-  GhostPose previous;
+  Motion m;
   bool first = true;
   for (const GhostStep& s : g.steps) {
     const GhostControls& c = s.controls;
-    const std::int32_t dx = s.pose.x - previous.x, dy = s.pose.y - previous.y, dz = s.pose.z - previous.z;
-    const bool absolute = first || std::abs(dx) > kDeltaLimit || std::abs(dy) > kDeltaLimit || std::abs(dz) > kDeltaLimit;
-    std::uint16_t bits = static_cast<std::uint16_t>(s.pose.dropped << 8);
+    const Triple position = positionOf(s.pose), move = position - m.position, moveChange = move - m.move;
+    const Triple turn = turnOf(s.pose), spin = turn - m.turn, spinChange = spin - m.spin;
+    const bool sameDropped = s.pose.dropped == m.dropped;
+    std::uint16_t bits = static_cast<std::uint16_t>(s.pose.dropped << 10);
     if (c.gas != last.gas) bits |= kGas;
     if (c.brake != last.brake) bits |= kBrake;
     if (c.steer != last.steer) bits |= kSteer;
     if (c.drag != last.drag) bits |= kDrag;
     if (c.nitro) bits |= kNitro;
     if (c.engineRunning) bits |= kEngine;
-    if (absolute) bits |= kAbsolute;
+    if (first || !move.within(kDeltaLimit)) bits |= kMoveAbsolute;
+    else if (moveChange.within(127)) bits |= kMoveSmall;
+    if (!first && sameDropped && m.spinKnown && spinChange.within(127)) bits |= kTurnSmall;
     w.put(bits);
     if (bits & kGas) w.put(c.gas);
     if (bits & kBrake) w.put(c.brake);
     if (bits & kSteer) w.put(c.steer);
     if (bits & kDrag) w.put(c.drag);
-    if (absolute) {
-      w.put(s.pose.x), w.put(s.pose.y), w.put(s.pose.z);
+    if (bits & kMoveAbsolute) {
+      for (std::int32_t v : position.v) w.put(v);
+    } else if (bits & kMoveSmall) {
+      for (std::int32_t v : moveChange.v) w.put(static_cast<std::int8_t>(v));
     } else {
-      w.put(static_cast<std::int16_t>(dx)), w.put(static_cast<std::int16_t>(dy)), w.put(static_cast<std::int16_t>(dz));
+      for (std::int32_t v : move.v) w.put(static_cast<std::int16_t>(v));
     }
-    for (std::int16_t q : s.pose.q) w.put(q);
+    if (bits & kTurnSmall) {
+      for (std::int32_t v : spinChange.v) w.put(static_cast<std::int8_t>(v));
+    } else {
+      for (std::int16_t q : s.pose.q) w.put(q);
+    }
+    m.spinKnown = !first && sameDropped;
+    m.move = (bits & kMoveAbsolute) ? Triple{} : move;
+    m.spin = m.spinKnown ? spin : Triple{};
+    m.position = position;
+    m.turn = turn;
+    m.dropped = s.pose.dropped;
     last = c;
-    previous = s.pose;
     first = false;
   }
   return w.bytes;
@@ -115,16 +183,21 @@ std::string encodePayload(const Ghost& g) {
 
 void decodePayload(Reader& r, Ghost& g, std::uint32_t frameCount, std::uint32_t stepCount) {
   g.frames.resize(frameCount);
-  float dt = 0;
+  double dt = 0;
   for (GhostFrame& f : g.frames) {
     const auto bits = r.get<std::uint8_t>();
-    if (bits & kNewDt) dt = r.get<float>();
+    if (bits & kNewMicros) {
+      const auto micros = wholeMicros(dt);
+      if (!micros) throw std::string("a frame time in microseconds with none before it");
+      dt = static_cast<double>(*micros + r.getSignedVarint()) / 1e6;
+    }
+    if (bits & kNewDt) dt = r.get<double>();
     if (!std::isfinite(dt) || dt < 0 || dt > 1) throw std::string("frame time " + std::to_string(dt) + " s out of range");
     f.dt = dt;
-    f.buttons = static_cast<std::uint8_t>(bits >> 1);
+    f.buttons = static_cast<std::uint8_t>(bits >> kFrameBitCount);
   }
   GhostControls c;
-  GhostPose pose;
+  Motion m;
   g.steps.resize(stepCount);
   for (std::uint32_t i = 0; i < stepCount; ++i) {
     const auto bits = r.get<std::uint16_t>();
@@ -137,15 +210,43 @@ void decodePayload(Reader& r, Ghost& g, std::uint32_t frameCount, std::uint32_t 
     }
     c.nitro = bits & kNitro;
     c.engineRunning = bits & kEngine;
-    if (i == 0 && !(bits & kAbsolute)) throw std::string("step 0: the first pose must be absolute");
-    if (bits & kAbsolute) {
-      pose.x = r.get<std::int32_t>(), pose.y = r.get<std::int32_t>(), pose.z = r.get<std::int32_t>();
+    if (i == 0 && (!(bits & kMoveAbsolute) || (bits & kTurnSmall))) throw std::string("step 0: the first pose must be whole");
+    const int dropped = (bits >> 10) & 3;
+    Triple position, move;
+    if (bits & kMoveAbsolute) {
+      for (std::int32_t& v : position.v) v = r.get<std::int32_t>();
     } else {
-      pose.x += r.get<std::int16_t>(), pose.y += r.get<std::int16_t>(), pose.z += r.get<std::int16_t>();
+      if (bits & kMoveSmall) {
+        Triple change;
+        for (std::int32_t& v : change.v) v = r.get<std::int8_t>();
+        move = m.move + change;
+      } else {
+        for (std::int32_t& v : move.v) v = r.get<std::int16_t>();
+      }
+      position = m.position + move;
     }
-    for (std::int16_t& q : pose.q) q = r.get<std::int16_t>();
-    pose.dropped = static_cast<std::uint8_t>((bits >> 8) & 3);
+    Triple turn;
+    const bool spinKnown = i > 0 && dropped == m.dropped;
+    if (bits & kTurnSmall) {
+      if (!m.spinKnown || !spinKnown) throw std::string("step " + std::to_string(i) + ": a turn with nothing to turn from");
+      Triple change;
+      for (std::int32_t& v : change.v) v = r.get<std::int8_t>();
+      turn = m.turn + m.spin + change;
+    } else {
+      for (std::int32_t& v : turn.v) v = r.get<std::int16_t>();
+    }
+    if (!position.within(1'000'000'000) || !turn.within(32767)) throw std::string("step " + std::to_string(i) + ": pose out of range");
+    GhostPose pose;
+    pose.x = position.v[0], pose.y = position.v[1], pose.z = position.v[2];
+    for (int k = 0; k < 3; ++k) pose.q[k] = static_cast<std::int16_t>(turn.v[k]);
+    pose.dropped = static_cast<std::uint8_t>(dropped);
     g.steps[i] = {c, pose};
+    m.spin = spinKnown ? turn - m.turn : Triple{};
+    m.spinKnown = spinKnown;
+    m.move = (bits & kMoveAbsolute) ? Triple{} : move;
+    m.position = position;
+    m.turn = turn;
+    m.dropped = dropped;
   }
 }
 

@@ -18,7 +18,7 @@ namespace game {
 enum class LevelButton : std::uint8_t { Pause = 1, Resume = 2, SkipCutScene = 4, Respawn = 8 };
 
 struct GhostFrame {
-  float dt = 0;              // unscaled frame time
+  double dt = 0;             // unscaled frame time, exactly as the game loop gave it
   std::uint8_t buttons = 0;  // LevelButton bits
 };
 

@@ -98,7 +98,7 @@ void GhostRecorder::update() {
   if (sealed_) return;
   if (const Ghost* ghost = replay.get().get(); ghost && frame_ < ghost->frames.size()) replayButtons(ghost->frames[frame_].buttons);
   ++frame_;
-  ghost_.frames.push_back({engine::Time::unscaledDeltaTime(), pressed_});
+  ghost_.frames.push_back({engineOf(*this).clock().frameSeconds, pressed_});
   pressed_ = 0;
 }
 
@@ -113,7 +113,7 @@ void GhostRecorder::seal() {
   ghost_.finishPosition = car->transform().position();
   ghost_.finishRotation = car->transform().rotation();
   // The finishing frame is part of the run: its presses were already made.
-  ghost_.frames.push_back({engine::Time::unscaledDeltaTime(), pressed_});
+  ghost_.frames.push_back({engineOf(*this).clock().frameSeconds, pressed_});
   pressed_ = 0;
   if (auto& sealedHandler = onSealed.get()) sealedHandler(ghost_);
 }

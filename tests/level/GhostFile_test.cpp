@@ -22,7 +22,8 @@ Ghost smallGhost() {
   g.finishStep = 3;
   g.finishPosition = {1.25f, 60.5f, 200.125f};
   g.finishRotation = engine::Quat::euler(3, 40, -2);
-  g.frames = {{1 / 60.0f, 0}, {1 / 60.0f, static_cast<std::uint8_t>(LevelButton::Pause)}, {0.02f, 0}};
+  // Frames as a headless run (a sixtieth) and a window (whole microseconds) give them.
+  g.frames = {{1 / 60.0, 0}, {1 / 60.0, static_cast<std::uint8_t>(LevelButton::Pause)}, {0.016702, 0}, {0.016689, 0}, {0.1, 0}};
   auto step = [](GhostControls c, engine::Vec3 p, engine::Quat q) { return GhostStep{c, GhostPose::quantise(p, q)}; };
   g.steps = {step({}, {0.5f, 60.3f, 4}, engine::Quat::identity()),
              step({0.75f, 0, -0.3f, 0.4f, true, true}, {0.5f, 60.31f, 4.3f}, engine::Quat::euler(0, 2, 0)),
@@ -42,9 +43,11 @@ TEST(GhostFile, ARunReadsBackAsItWasWritten) {
   EXPECT_EQ(r.loadTimeScale, 0.0f);
   EXPECT_EQ(r.finishPosition, g.finishPosition);
   EXPECT_DOUBLE_EQ(r.runTime(), 0.04);
-  ASSERT_EQ(r.frames.size(), 3u);
-  EXPECT_EQ(r.frames[1].buttons, static_cast<std::uint8_t>(LevelButton::Pause));
-  EXPECT_EQ(r.frames[2].dt, 0.02f);
+  ASSERT_EQ(r.frames.size(), g.frames.size());
+  for (size_t i = 0; i < g.frames.size(); ++i) {
+    EXPECT_EQ(r.frames[i].dt, g.frames[i].dt) << "frame " << i;
+    EXPECT_EQ(r.frames[i].buttons, g.frames[i].buttons) << "frame " << i;
+  }
   ASSERT_EQ(r.steps.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(r.steps[i].controls, g.steps[i].controls) << "step " << i;

@@ -118,6 +118,7 @@ TEST_F(RunRecords, TheBestRunVerifiesAndOneFlippedControlIsCaughtWhereItActs) {
     game.driver.execute("seconds 0.5");
     game.driver.execute("click ResumeButton");
     game.driver.execute("release gasPedal");
+    game.driver.execute("dt 0.013");  // frames of another length, as a window gives
     game.autopilotToFinish();
   }
   Ghost ghost = storedGhost();

@@ -330,6 +330,7 @@ void Engine::applyPendingSceneLoad() {
 
 void Engine::frame(double dt) {
   clock_.unscaledDeltaTime = static_cast<float>(dt);
+  clock_.frameSeconds = dt;
   clock_.deltaTime = static_cast<float>(dt) * clock_.timeScale;
   clock_.realtimeSinceStartup += dt;
   clock_.time += static_cast<double>(clock_.deltaTime);

@@ -8,6 +8,7 @@ struct Clock {
   double time = 0;  // game time: scaled seconds since start
   float deltaTime = 0;
   float unscaledDeltaTime = 0;
+  double frameSeconds = 0;  // this frame's length exactly as the loop gave it
   double realtimeSinceStartup = 0;
   float fixedDeltaTime = 0.02f;
   double fixedAccumulator = 0;
