@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <nlohmann/json.hpp>
+
 #include "level/RunTimer.h"
 #include "level/gameManager.h"
 #include "platform/core/Engine.h"
@@ -30,7 +32,13 @@ std::uint32_t courseChecksum(int levelIndex) {
   auto& slot = known[static_cast<size_t>(levelIndex)];
   if (!slot) {
     const files::ReadResult read = files::readSmallFile(levelFilePath(levelIndex), 16 * 1024 * 1024);
-    slot = read.bytes ? checksum(*read.bytes) : 0;
+    nlohmann::json course = nlohmann::json::parse(read.bytes.value_or(""), nullptr, false);
+    // What the car drives on, not what the course is called or how fast it should be driven:
+    // new par times or a better description keep the player's ghosts.
+    if (course.is_object()) {
+      for (const char* words : {"name", "description", "par", "timeLimit"}) course.erase(words);
+    }
+    slot = checksum(course.dump());
   }
   return *slot;
 }

@@ -55,7 +55,8 @@ class GhostRecorder : public engine::Component {
 }  // namespace game
 
 namespace game {
-// The fingerprint of level index 0..29's course file, read once per run; a ghost
-// driven on another version of the course cannot be replayed on this one.
+// The fingerprint of level index 0..29's course as the car drives it (its pieces,
+// markers and volumes; not its name, description, par times or time limit), read
+// once per run: a ghost driven on another version of the course cannot be replayed on this one.
 std::uint32_t courseChecksum(int levelIndex);
 }  // namespace game
