@@ -17,6 +17,7 @@
 #include "app/Autopilot.h"
 #include "app/RecordsCommands.h"
 #include "app/ScriptDriver.h"
+#include "level/RunProof.h"
 #include "level/gameManager.h"
 #include "menu/MenuButtonsManager.h"
 #include "platform/audio/AudioSystem.h"
@@ -80,6 +81,8 @@ void App::build(const std::filesystem::path& prefsPath) {
   engine_ = std::make_unique<engine::Engine>();
   engine::Engine& e = *engine_;
   e.log().echoToStderr = options_.logLevel == "debug";
+  RunProof::program = RunProof::defaultProgram();
+  RunProof::inBackground = !options_.headless;
   engine::Device::detect();
   // Headless runs (tests, automation) record the links they would open instead of starting a browser.
   if (options_.headless) engine::Device::setURLOpener([](const std::string&) { return true; });

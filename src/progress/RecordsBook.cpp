@@ -53,6 +53,12 @@ void RecordsBook::setGhostShown(bool shown) {
   save();
 }
 
+bool RecordsBook::wouldKeep(int index, double seconds) const {
+  const auto& best = level(index);
+  std::error_code ignored;
+  return writable_ && (!best || seconds < best->bestTime || !std::filesystem::exists(ghostFile(index), ignored));
+}
+
 bool RecordsBook::offerRun(int index, const LevelRecord& run, const std::string& ghostBytes) {
   if (!writable_) return false;
   auto& best = records_.levels.at(static_cast<size_t>(index));

@@ -31,6 +31,10 @@ class RecordsBook {
   bool ghostShown() const { return records_.ghostShown; }
   void setGhostShown(bool shown);
 
+  // Whether offerRun would keep a run of this time: faster than the best, or the
+  // best's ghost is missing.
+  bool wouldKeep(int index, double seconds) const;
+
   // A finished run: a new best when faster than the stored one (or the first).
   // Stores it, with its ghost, and returns true. A slower run only becomes the
   // ghost when the best run's ghost is missing.

@@ -11,6 +11,9 @@
 #include "app/RunVerifier.h"
 #include "app/ScriptDriver.h"
 #include "level/GhostCar.h"
+#include "level/GhostRecorder.h"
+#include "level/RunProof.h"
+#include "level/RunResult.h"
 #include "level/RunTimer.h"
 #include "progress/RecordsBook.h"
 #include "progress/SafeFile.h"
@@ -28,6 +31,7 @@ class RunRecords : public ::testing::Test {
   // A game of its own on the test's data folder; one at a time, as the engine allows.
   struct Game {
     explicit Game(const fs::path& folder) : app(optionsFor(folder)), driver(app, out, err) {
+      RunProof::program = STUNTWAY_BINARY;  // best runs are proved by the game's own --verify
       addCourseCommands(driver, app.engine());
       addRecordsCommands(driver);
       driver.execute("frames 1");
@@ -135,6 +139,23 @@ TEST_F(RunRecords, TheBestRunVerifiesAndOneFlippedControlIsCaughtWhereItActs) {
   // The control acts in its step; the car is elsewhere from the next one on.
   EXPECT_EQ(bad.divergedAtStep, flipped + 1) << bad.message;
   EXPECT_NE(bad.message.find("step " + std::to_string(flipped + 1)), std::string::npos) << bad.message;
+}
+
+TEST_F(RunRecords, ARunWhoseReplayPartsFromItIsNotKeptAsABestTime) {
+  Game game(dir_.path());
+  game.startLevel();
+  // A run as a tampered game would hand it over: one control differs from what the car did.
+  GhostRecorder::onSealed = [](const Ghost& run) {
+    Ghost forged = run;
+    forged.steps[forged.runStartStep + 5].controls.gas = 0;
+    RunResult::instance->settle(forged);
+  };
+  game.autopilotToFinish();
+  EXPECT_FALSE(RecordsBook::current().level(kLevel));
+  EXPECT_FALSE(fs::exists(ghostFile()));
+  EXPECT_FALSE(game.active("newBestText"));
+  ASSERT_FALSE(game.app.engine().log().errors().empty());
+  EXPECT_NE(game.app.engine().log().errors().back().find("do not reproduce its time"), std::string::npos);
 }
 
 TEST_F(RunRecords, TheNextAttemptRacesTheGhostUnlessItIsSwitchedOff) {
