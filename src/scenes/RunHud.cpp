@@ -104,10 +104,11 @@ void buildRunHud(engine::Engine& e, GameObject& recorder, gameManager& level) {
 
   if (GameObject* panel = level.levelCompletePanel.get()) {
     auto& result = *recorder.getComponent<RunResult>();
-    result.runTimeText = &label(e, "runTimeText", *panel, {0.5f, 0.5f}, {-330, 10}, {320, 44}, "", 34);
-    result.bestTimeText = &label(e, "bestTimeText", *panel, {0.5f, 0.5f}, {-330, -40}, {320, 40}, "", 28);
-    result.medalText = &label(e, "medalText", *panel, {0.5f, 0.5f}, {330, 10}, {320, 44}, "", 34, Color::rgb(255, 200, 60));
-    auto& newBest = label(e, "newBestText", *panel, {0.5f, 0.5f}, {330, -40}, {320, 40}, "NEW BEST", 30, Color::rgb(120, 230, 120));
+    // One column right of the next button: the large banner of the completion ads covers the left.
+    result.runTimeText = &label(e, "runTimeText", *panel, {0.5f, 0.5f}, {330, 50}, {320, 44}, "", 34);
+    result.bestTimeText = &label(e, "bestTimeText", *panel, {0.5f, 0.5f}, {330, 8}, {320, 40}, "", 28);
+    result.medalText = &label(e, "medalText", *panel, {0.5f, 0.5f}, {330, -38}, {320, 44}, "", 34, Color::rgb(255, 200, 60));
+    auto& newBest = label(e, "newBestText", *panel, {0.5f, 0.5f}, {330, -84}, {320, 40}, "NEW BEST", 30, Color::rgb(120, 230, 120));
     newBest.gameObject().setActive(false);
     result.newBestText = &newBest;
   }
