@@ -22,6 +22,8 @@
 #include "app/ScriptDriver.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/Prefs.h"
+#include "level/GhostCar.h"
+#include "level/RunTimer.h"
 #include "platform/render/RenderSystem.h"
 
 extern char** environ;
@@ -48,10 +50,27 @@ struct ScratchDir {
   }
 };
 
-// Level 1 in a window, frames timed one by one with the real frame time as dt.
-void BM_WindowedLevel1Frames(benchmark::State& state) {
+// A best run of level 1 in the data folder, so the next attempt races its ghost.
+void recordBestRun(const fs::path& prefsPath) {
+  game::Options options;
+  options.headless = true;
+  options.prefsPath = prefsPath.string();
+  game::App app(options);
+  app.frame(game::App::kHeadlessFrameTime);
+  engine::prefs().setInt("selectedLevel", 0);
+  app.engine().loadScene("Game");
+  game::Autopilot::ensure(app.engine()).setDriving(true);
+  for (int i = 0; i < 60 * 60 && !(game::RunTimer::instance && game::RunTimer::instance->finishStep()); ++i) {
+    app.frame(game::App::kHeadlessFrameTime);
+  }
+}
+
+// Level 1 in a window, frames timed one by one with the real frame time as dt;
+// with the ghost of an earlier run driving alongside, or without.
+void BM_WindowedLevel1Frames(benchmark::State& state, bool ghost) {
   chooseVideoDriver();
   ScratchDir dir;
+  if (ghost) recordBestRun(dir.path / "prefs.json");
   game::Options options;
   options.headless = false;
   options.vsync = false;
@@ -104,9 +123,11 @@ void BM_WindowedLevel1Frames(benchmark::State& state) {
   state.counters["p95_frame_ms"] = slow * 1000;
   state.counters["frames"] = static_cast<double>(frameTimes.size());
   if (1.0 / median < 60) state.SetLabel("below the 60 fps budget");
+  state.counters["ghost"] = game::GhostCar::instance && game::GhostCar::instance->hasGhost();
   app.reset();
 }
-BENCHMARK(BM_WindowedLevel1Frames)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WindowedLevel1Frames, alone, false)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WindowedLevel1Frames, withGhost, true)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // Runs the real binary over `script` and returns its peak resident set in MB
 // (negative when it failed).
