@@ -9,7 +9,7 @@
 #include "app/Autopilot.h"
 #include "level/RunTimer.h"
 #include "platform/prefs/Prefs.h"
-#include "progress/dataController.h"
+#include "progress/StoredKeys.h"
 
 namespace game {
 
@@ -39,8 +39,8 @@ std::optional<double> autopilotRunTime(int level, int car) {
     App app(options);
     engine::Engine& e = app.engine();
     app.frame(App::kHeadlessFrameTime);  // the loading scene wakes the stores, with the default upgrades
-    engine::prefs().setInt(dataController::SELECTED_LEVEL, level);
-    engine::prefs().setInt("MySelectedCar", car);
+    engine::prefs().setInt(keys::selectedLevel.name, level);
+    engine::prefs().setInt(keys::mySelectedCar.name, car);
     e.loadScene("Game");
     Autopilot::ensure(e).setDriving(true);
     const double limit = course.course->timeLimit + kCutSceneSeconds + 1;

@@ -11,7 +11,7 @@
 #include "platform/prefs/Prefs.h"
 #include "progress/SafeFile.h"
 #include "progress/RecordsBook.h"
-#include "progress/dataController.h"
+#include "progress/StoredKeys.h"
 #include "scenes/course/CourseFile.h"
 
 namespace game {
@@ -38,11 +38,9 @@ class ScratchFolder {
 };
 
 const std::string& accelerationKey(int car) {
-  return car == 1 ? dataController::ACCERELATION1 : car == 2 ? dataController::ACCERELATION2 : dataController::ACCERELATION;
+  return (car == 1 ? keys::accerelation1 : car == 2 ? keys::accerelation2 : keys::accerelation).name;
 }
-const std::string& speedKey(int car) {
-  return car == 1 ? dataController::SPEED1 : car == 2 ? dataController::SPEED2 : dataController::SPEED;
-}
+const std::string& speedKey(int car) { return (car == 1 ? keys::speed1 : car == 2 ? keys::speed2 : keys::speed).name; }
 
 std::string describePose(engine::Vec3 p) {
   char text[96];
@@ -73,8 +71,8 @@ Verdict verifyGhost(const Ghost& ghost) {
   engine::Engine& e = app.engine();
   app.frame(App::kHeadlessFrameTime);  // the loading scene wakes the stores
   auto& store = engine::prefs();
-  store.setInt(dataController::SELECTED_LEVEL, ghost.level);
-  store.setInt("MySelectedCar", ghost.car);
+  store.setInt(keys::selectedLevel.name, ghost.level);
+  store.setInt(keys::mySelectedCar.name, ghost.car);
   store.setFloat(accelerationKey(ghost.car), ghost.accelerationStat);
   store.setFloat(speedKey(ghost.car), ghost.topSpeedStat);
   // The replay sees no ghost of its own to race.

@@ -12,7 +12,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/SafeFile.h"
-#include "progress/dataController.h"
+#include "progress/StoredKeys.h"
 #include "scenes/course/CourseFile.h"
 
 namespace game {
@@ -56,14 +56,9 @@ void GhostRecorder::awake() {
   ghost_.fixedAccumulator = clock.fixedAccumulator;
   ghost_.loadTimeScale = clock.timeScale;
   auto& store = engine::prefs();
-  ghost_.level = store.getInt(dataController::SELECTED_LEVEL);
-  ghost_.car = store.getInt("MySelectedCar");
+  ghost_.level = store.getInt(keys::selectedLevel.name);
+  ghost_.car = store.getInt(keys::mySelectedCar.name);
   ghost_.courseChecksum = courseChecksum(ghost_.level);
-}
-
-bool GhostRecorder::replayDone() const {
-  const Ghost* ghost = replay.get().get();
-  return !ghost || sealed_ || frame_ >= ghost->frames.size();
 }
 
 void GhostRecorder::fixedUpdate() {

@@ -33,8 +33,6 @@ class GhostRecorder : public engine::Component {
 
   const Ghost& recording() const { return ghost_; }
   bool sealed() const { return sealed_; }
-  // Replaying: the ghost ran out of frames before its finish, or the replay has not finished yet.
-  bool replayDone() const;
 
   // The finish: fixes the run's last step and the car's exact pose.
   void seal();
