@@ -26,20 +26,13 @@ void setVisible(engine::GameObject& root, bool visible) {
 void GhostCar::awake() { instance = this; }
 
 void GhostCar::start() {
-  const bool wanted = RecordsBook::current().ghostShown() && !GhostRecorder::replay.get();
-  if (!wanted || !load()) {
-    ghost_.reset();
-    show(false);
-    return;
-  }
-  if (RacingLine* line = engineOf(*this).findObjectOfType<RacingLine>()) {
-    line_ = line;
-    measureProgress(*line);
-  }
-  show(true);
+  if (RacingLine* line = engineOf(*this).findObjectOfType<RacingLine>()) line_ = line;
+  show(RecordsBook::current().ghostShown() && !GhostRecorder::replay.get());
 }
 
 bool GhostCar::load() {
+  if (triedLoading_) return ghost_.has_value();
+  triedLoading_ = true;
   const GhostRecorder* recorder = GhostRecorder::instance.get();
   if (!recorder) return false;
   const Ghost& now = recorder->recording();
@@ -60,6 +53,7 @@ bool GhostCar::load() {
     return false;
   }
   ghost_ = std::move(decoded.ghost);
+  if (RacingLine* line = line_.get()) measureProgress(*line);
   return true;
 }
 
@@ -77,8 +71,11 @@ void GhostCar::measureProgress(const RacingLine& line) {
 }
 
 void GhostCar::show(bool shown) {
-  setVisible(gameObject(), shown && ghost_.has_value());
-  if (gapText) gapText->gameObject().setActive(shown && ghost_.has_value());
+  // Switched on in the middle of a level that began without it: it joins at once.
+  if (shown) load();
+  shown_ = shown && ghost_.has_value();
+  setVisible(gameObject(), shown_);
+  if (gapText) gapText->gameObject().setActive(shown_);
 }
 
 void GhostCar::placeAt(double step) {
@@ -112,7 +109,7 @@ void GhostCar::updateGap(const RacingLine& line) {
 }
 
 void GhostCar::update() {
-  if (!ghost_) return;
+  if (!shown_) return;
   const RunTimer* timer = RunTimer::instance.get();
   double step = ghost_->runStartStep;
   if (timer && timer->startStep()) {

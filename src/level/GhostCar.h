@@ -40,6 +40,8 @@ class GhostCar : public engine::Component {
   void updateGap(const RacingLine& line);
 
   std::optional<Ghost> ghost_;
+  bool triedLoading_ = false;
+  bool shown_ = false;
   engine::Handle<RacingLine> line_;
   std::vector<float> furthest_;  // per ghost step from its run's start: the furthest point of the line reached
   int playerSegment_ = -1;

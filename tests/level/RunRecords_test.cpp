@@ -182,6 +182,16 @@ TEST_F(RunRecords, TheNextAttemptRacesTheGhostUnlessItIsSwitchedOff) {
   EXPECT_FALSE(RecordsBook::current().ghostShown());
   game.driver.execute("records");
   EXPECT_NE(game.out.str().find("\"ghost\":false"), std::string::npos) << game.out.str();
+
+  // Off from the start of the next attempt, and back on in the middle of it.
+  game.driver.execute("click RestartButton");
+  game.driver.execute("seconds 2.5");
+  EXPECT_FALSE(game.active("ghostGap"));
+  game.driver.execute("ghost on");
+  game.driver.execute("press gasPedal");
+  game.driver.execute("seconds 1");
+  EXPECT_TRUE(game.active("ghostGap"));
+  EXPECT_TRUE(GhostCar::instance->gap());
 }
 
 TEST_F(RunRecords, UnusableFilesAreSetAsideAndTheGameGoesOnWithoutThem) {
