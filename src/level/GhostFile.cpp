@@ -19,8 +19,10 @@ constexpr float kQuatScale = 32767.0f / 0.70711f;  // the three smallest compone
 // At most some 80 m/s: a step moves the car under 2 m, which a 16-bit millimetre delta holds.
 constexpr std::int32_t kDeltaLimit = 32767;
 // A level runs for minutes, not hours: a file claiming more is not a ghost of ours.
-constexpr std::uint32_t kMaxSteps = 30 * 60 * 50;
-constexpr std::uint32_t kMaxFrames = 30 * 60 * 1000;
+constexpr std::uint32_t kMaxSteps = 3 * 3600 * 50;
+constexpr std::uint32_t kMaxFrames = 3 * 3600 * 1000;
+// The fewest bytes a frame and a step take, so a header cannot claim more than its payload holds.
+constexpr std::uint64_t kFrameBytes = 1, kStepBytes = 8;
 
 // Per-step flags: which controls changed since the step before, and how the pose is stored.
 // A car moves smoothly between steps, so most poses are kept as the change of their
@@ -345,6 +347,11 @@ GhostDecode decodeGhost(std::string_view bytes) {
         !(g.fixedAccumulator >= 0 && g.fixedAccumulator < 1) || !(g.loadTimeScale >= 0 && g.loadTimeScale <= 1)) {
       result.problem = "header out of range (" + std::to_string(frameCount) + " frames, " + std::to_string(stepCount) +
                        " steps, finish at step " + std::to_string(g.finishStep) + ")";
+      return result;
+    }
+    if (frameCount * kFrameBytes + stepCount * kStepBytes > payloadSize) {
+      result.problem = std::to_string(frameCount) + " frames and " + std::to_string(stepCount) + " steps cannot fit in " +
+                       std::to_string(payloadSize) + " payload bytes";
       return result;
     }
     if (r.left() != payloadSize) {
