@@ -213,19 +213,21 @@ Button& buildHomePanel(GameObject& canvas, MenuButtonsManager& menu, const std::
   return select;
 }
 
-// The course and the player's record on it, around the card (after child 6).
+// The course over the card, the player's medal and best time in its free top-left
+// corner (all after child 6). Under the card the strip runs into the PLAY buttons.
 void addLevelCard(GameObject& entry, int level) {
   auto& card = entry.addComponent<LevelCard>();
   card.level = level;
-  card.nameText = &label(entry, "CourseName", Layout::at({0.5f, 0}, {0, -22}, {280, 24}, {0.5f, 1}), "", 22);
+  card.nameText = &label(entry, "CourseName", Layout::at({0.5f, 1}, {0, 34}, {280, 24}, {0.5f, 0}), "", 22);
   for (int line = 0; line < 2; ++line) {
     card.descriptionLines[line] = &label(entry, line == 0 ? "CourseDescription" : "CourseDescription2",
-                                         Layout::at({0.5f, 0}, {0, -46 - 15.0f * line}, {270, 16}, {0.5f, 1}), "", 13,
+                                         Layout::at({0.5f, 1}, {0, 18 - 15.0f * line}, {270, 16}, {0.5f, 0}), "", 13,
                                          palette::muted);
   }
-  card.medalImage = panel(entry, "Medal", Layout::at({0.5f, 1}, {-70, 8}, {32, 32}, {0.5f, 0}), palette::text, "circle")
+  card.medalImage = panel(entry, "Medal", Layout::at({0, 1}, {16, -16}, {30, 30}, {0, 1}), palette::text, "circle")
                         .getComponent<engine::Image>();
-  card.bestTimeText = &label(entry, "BestTime", Layout::at({0.5f, 1}, {20, 6}, {150, 36}, {0.5f, 0}), "", 26);
+  card.bestTimeText = &label(entry, "BestTime", Layout::at({0, 1}, {8, -50}, {84, 24}, {0, 1}), "", 18, palette::text,
+                             engine::TextAlign::Left);
 }
 
 // A level button: 0 highlight, 1 lock picture, 2 status, 3 three stars, 4 number,
