@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "app/Autopilot.h"
+#include "level/RunProof.h"
 #include "level/RunTimer.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/StoredKeys.h"
@@ -37,6 +38,7 @@ std::optional<double> autopilotRunTime(int level, int car) {
     options.headless = true;
     options.prefsPath = std::string(folder) + "/prefs.json";
     App app(options);
+    RunProof::program = "";  // a throwaway record: no need to prove it
     engine::Engine& e = app.engine();
     app.frame(App::kHeadlessFrameTime);  // the loading scene wakes the stores, with the default upgrades
     engine::prefs().setInt(keys::selectedLevel.name, level);
