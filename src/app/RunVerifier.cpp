@@ -9,7 +9,7 @@
 #include "level/GhostRecorder.h"
 #include "level/RunTimer.h"
 #include "platform/prefs/Prefs.h"
-#include "progress/SafeFile.h"
+#include "platform/files/RegularFile.h"
 #include "progress/RecordsBook.h"
 #include "progress/StoredKeys.h"
 #include "scenes/course/CourseFile.h"
@@ -127,12 +127,12 @@ Verdict verifyGhost(const Ghost& ghost) {
 }
 
 int verifyGhostFile(const fs::path& file) {
-  const files::ReadResult read = files::readSmallFile(file, RecordsBook::kMaxGhostBytes);
-  if (!read.bytes) {
-    std::cerr << "stuntway: " << file.string() << ": " << (read.missing ? "no such file" : read.problem) << "\n";
+  const engine::FileText read = engine::readRegularFile(file, RecordsBook::kMaxGhostBytes);
+  if (read.status != engine::FileText::Status::Read) {
+    std::cerr << "stuntway: " << file.string() << ": " << (read.problem.empty() ? "no such file" : read.problem) << "\n";
     return 2;
   }
-  const GhostDecode decoded = decodeGhost(*read.bytes);
+  const GhostDecode decoded = decodeGhost(read.text);
   if (!decoded.ghost) {
     std::cerr << "stuntway: " << file.string() << ": " << decoded.problem << "\n";
     return 2;

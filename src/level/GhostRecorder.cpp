@@ -11,7 +11,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/vehicle/VehicleController.h"
-#include "progress/SafeFile.h"
+#include "platform/files/JsonText.h"
+#include "platform/files/RegularFile.h"
 #include "progress/StoredKeys.h"
 #include "scenes/course/CourseFile.h"
 
@@ -31,8 +32,8 @@ std::uint32_t courseChecksum(int levelIndex) {
   if (levelIndex < 0 || levelIndex >= kLevelCount) return 0;
   auto& slot = known[static_cast<size_t>(levelIndex)];
   if (!slot) {
-    const files::ReadResult read = files::readSmallFile(levelFilePath(levelIndex), 16 * 1024 * 1024);
-    nlohmann::json course = nlohmann::json::parse(read.bytes.value_or(""), nullptr, false);
+    const engine::FileText read = engine::readRegularFile(levelFilePath(levelIndex), 16 * 1024 * 1024);
+    nlohmann::json course = engine::parseJson(read.text).value;
     // What the car drives on, not what the course is called or how fast it should be driven:
     // new par times or a better description keep the player's ghosts.
     if (course.is_object()) {

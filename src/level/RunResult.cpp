@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "progress/Medal.h"
 #include "progress/RecordsBook.h"
-#include "progress/SafeFile.h"
+#include "platform/files/AtomicWrite.h"
 
 namespace game {
 
@@ -35,7 +35,7 @@ void RunResult::settle(const Ghost& run) {
   if (!book.wouldKeep(run.level, seconds)) return;
   candidate_ = Candidate{run.level, {seconds, medal, run.car}, encodeGhost(run), nullptr};
   const std::filesystem::path proofFile = book.ghostFile(run.level).concat(".proof");
-  if (auto error = files::writeAtomically(proofFile, candidate_->ghost)) {
+  if (auto error = engine::writeFileAtomically(proofFile, candidate_->ghost)) {
     engine::Debug::logError(*error + "; the run cannot be proved, so it is not kept as a best time");
     candidate_.reset();
     return;

@@ -2,23 +2,6 @@
 
 namespace game {
 
-const char* medalName(Medal medal) {
-  switch (medal) {
-    case Medal::Gold: return "gold";
-    case Medal::Silver: return "silver";
-    case Medal::Bronze: return "bronze";
-    case Medal::None: break;
-  }
-  return "none";
-}
-
-std::optional<Medal> medalNamed(const std::string& name) {
-  for (Medal m : {Medal::None, Medal::Bronze, Medal::Silver, Medal::Gold}) {
-    if (name == medalName(m)) return m;
-  }
-  return std::nullopt;
-}
-
 std::string medalTitle(Medal medal) {
   switch (medal) {
     case Medal::Gold: return "GOLD";

@@ -9,9 +9,9 @@ namespace game {
 
 enum class Medal { None = 0, Bronze = 1, Silver = 2, Gold = 3 };
 
-// "gold", "silver", "bronze" or "none", as the records file stores it.
-const char* medalName(Medal medal);
-std::optional<Medal> medalNamed(const std::string& name);
+// How the records file names the medals, by their number.
+inline constexpr const char* kMedalNames[] = {"none", "bronze", "silver", "gold"};
+inline const char* medalName(Medal medal) { return kMedalNames[static_cast<int>(medal)]; }
 // What the player reads: "GOLD", "SILVER", "BRONZE" or "" for none.
 std::string medalTitle(Medal medal);
 

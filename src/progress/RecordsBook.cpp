@@ -2,8 +2,9 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Statics.h"
+#include "platform/files/AtomicWrite.h"
+#include "platform/files/RegularFile.h"
 #include "platform/prefs/Prefs.h"
-#include "progress/SafeFile.h"
 
 namespace game {
 
@@ -23,28 +24,47 @@ RecordsBook& RecordsBook::current() {
 
 fs::path RecordsBook::ghostFile(int index) const { return folder_ / "ghosts" / (levelKey(index) + ".ghost"); }
 
-void RecordsBook::reject(const fs::path& file, const std::string& problem) {
-  const fs::path aside = files::moveAside(file);
-  engine::Debug::logError(file.string() + ": " + problem + (aside.empty() ? "; could not be moved aside" : "; moved aside as " + aside.filename().string()));
+bool RecordsBook::reject(const fs::path& file, const std::string& problem) {
+  const engine::SetAside moved = engine::setAside(file);
+  if (!moved.error.empty()) {
+    engine::Debug::logError(problem + "; could not move the file aside (" + moved.error + "), so it stays as it is");
+    return false;
+  }
+  engine::Debug::logError(problem + "; moved aside as " + moved.aside.filename().string());
+  return true;
 }
 
 void RecordsBook::load() {
-  const files::ReadResult read = files::readSmallFile(file_, kMaxRecordsBytes);
-  if (read.missing) return;
-  if (!read.bytes) return reject(file_, read.problem);
-  RecordsParse parsed = parseRecords(*read.bytes);
+  const engine::FileText read = engine::readRegularFile(file_, kMaxRecordsBytes);
+  switch (read.status) {
+    case engine::FileText::Status::Absent: return;
+    case engine::FileText::Status::Refused:
+      // A folder, FIFO or device is not ours to move or replace.
+      writable_ = false;
+      engine::Debug::logError(file_.string() + " " + read.problem + "; best times are not kept this run");
+      return;
+    case engine::FileText::Status::Failed:
+      writable_ = reject(file_, file_.string() + ": " + read.problem);
+      return;
+    case engine::FileText::Status::Read: break;
+  }
+  const RecordsParse parsed = parseRecords(read.text, file_.string());
   if (parsed.newer) {
     writable_ = false;
-    engine::Debug::logError(file_.string() + ": " + parsed.problem + "; left untouched, best times are not kept this run");
+    engine::Debug::logError(parsed.problem + "; left untouched, best times are not kept this run");
     return;
   }
-  if (!parsed.records) return reject(file_, parsed.problem);
-  records_ = *parsed.records;
+  if (parsed.records) records_ = *parsed.records;
+  if (parsed.problem.empty()) return;
+  const std::string kept = parsed.records ? "; keeping the other levels' records" : "";
+  writable_ = reject(file_, parsed.problem + kept);
+  // What was good goes into a fresh file at once.
+  if (parsed.records) save();
 }
 
 void RecordsBook::save() {
   if (!writable_) return;
-  if (auto error = files::writeAtomically(file_, serializeRecords(records_))) engine::Debug::logError(*error);
+  if (auto error = engine::writeFileAtomically(file_, serializeRecords(records_))) engine::Debug::logError(*error);
 }
 
 void RecordsBook::setGhostShown(bool shown) {
@@ -56,19 +76,17 @@ void RecordsBook::setGhostShown(bool shown) {
 bool RecordsBook::wouldKeep(int index, double seconds) const {
   const auto& best = level(index);
   std::error_code ignored;
-  return writable_ && (!best || seconds < best->bestTime || !std::filesystem::exists(ghostFile(index), ignored));
+  return writable_ && (!best || seconds < best->bestTime || !fs::exists(ghostFile(index), ignored));
 }
 
 bool RecordsBook::offerRun(int index, const LevelRecord& run, const std::string& ghostBytes) {
-  if (!writable_) return false;
+  if (!wouldKeep(index, run.bestTime)) return false;
   auto& best = records_.levels.at(static_cast<size_t>(index));
   const bool newBest = !best || run.bestTime < best->bestTime;
-  // A best whose ghost was lost (set aside as unusable) races this run until a faster one comes.
-  std::error_code ignored;
-  if (!newBest && std::filesystem::exists(ghostFile(index), ignored)) return false;
   // The ghost first: a crash between the two leaves a ghost faster than the
   // record, which the next best simply replaces, never a record without its ghost.
-  if (auto error = files::writeAtomically(ghostFile(index), ghostBytes)) {
+  // A best whose ghost was lost (set aside as unusable) races this run until a faster one comes.
+  if (auto error = engine::writeFileAtomically(ghostFile(index), ghostBytes)) {
     engine::Debug::logError(*error);
     return false;
   }
@@ -80,15 +98,20 @@ bool RecordsBook::offerRun(int index, const LevelRecord& run, const std::string&
 
 std::optional<std::string> RecordsBook::ghostBytes(int index) {
   const fs::path file = ghostFile(index);
-  files::ReadResult read = files::readSmallFile(file, kMaxGhostBytes);
-  if (read.missing) return std::nullopt;
-  if (!read.bytes) {
-    reject(file, read.problem);
-    return std::nullopt;
+  engine::FileText read = engine::readRegularFile(file, kMaxGhostBytes);
+  switch (read.status) {
+    case engine::FileText::Status::Absent: return std::nullopt;
+    case engine::FileText::Status::Refused:
+      engine::Debug::logError(file.string() + " " + read.problem + "; racing without a ghost");
+      return std::nullopt;
+    case engine::FileText::Status::Failed: reject(file, file.string() + ": " + read.problem); return std::nullopt;
+    case engine::FileText::Status::Read: break;
   }
-  return std::move(read.bytes);
+  return std::move(read.text);
 }
 
-void RecordsBook::rejectGhost(int index, const std::string& problem) { reject(ghostFile(index), problem); }
+void RecordsBook::rejectGhost(int index, const std::string& problem) {
+  reject(ghostFile(index), ghostFile(index).string() + ": " + problem);
+}
 
 }  // namespace game

@@ -49,7 +49,8 @@ class RecordsBook {
  private:
   void load();
   void save();
-  void reject(const std::filesystem::path& file, const std::string& problem);
+  // Sets a bad file aside with one log line; false when it could not be moved (then nothing may replace it).
+  bool reject(const std::filesystem::path& file, const std::string& problem);
 
   std::filesystem::path folder_;
   std::filesystem::path file_;

@@ -24,12 +24,14 @@ struct Records {
 };
 
 struct RecordsParse {
-  std::optional<Records> records;
-  bool newer = false;   // written by a newer game: left alone, not judged
-  std::string problem;  // "levels.07.bestTime: expected a positive number, got -3"
+  std::optional<Records> records;  // what could be read: a damaged level entry costs only that level
+  bool newer = false;              // written by a newer game: left alone, not judged
+  std::string problem;  // the first fault, as 'records.json: levels["07"].bestTime: expected a positive number, got -3'
+  int badEntries = 0;   // level entries dropped
 };
 
-RecordsParse parseRecords(std::string_view text);
+// `file` names the file in messages.
+RecordsParse parseRecords(std::string_view text, const std::string& file);
 // "01" .. "30": how the records file and the ghost files name level index 0..29.
 std::string levelKey(int index);
 std::string serializeRecords(const Records& records);

@@ -16,7 +16,7 @@
 #include "level/RunResult.h"
 #include "level/RunTimer.h"
 #include "progress/RecordsBook.h"
-#include "progress/SafeFile.h"
+#include "platform/files/RegularFile.h"
 #include "support/EngineFixture.h"
 
 namespace game {
@@ -62,8 +62,8 @@ class RunRecords : public ::testing::Test {
 
   fs::path ghostFile() const { return dir_.path() / "ghosts" / "02.ghost"; }
   Ghost storedGhost() const {
-    const auto read = files::readSmallFile(ghostFile(), RecordsBook::kMaxGhostBytes);
-    const GhostDecode decoded = decodeGhost(read.bytes.value_or(""));
+    const engine::FileText read = engine::readRegularFile(ghostFile(), RecordsBook::kMaxGhostBytes);
+    const GhostDecode decoded = decodeGhost(read.text);
     EXPECT_TRUE(decoded.ghost) << decoded.problem;
     return decoded.ghost.value_or(Ghost{});
   }
@@ -223,8 +223,8 @@ TEST_F(RunRecords, UnusableFilesAreSetAsideAndTheGameGoesOnWithoutThem) {
     EXPECT_NE(logged.find("moved aside as"), std::string::npos) << c.what;
     // The run still counts: a fresh record and ghost replace what was set aside.
     EXPECT_TRUE(RecordsBook::current().level(kLevel)) << c.what;
-    const auto stored = files::readSmallFile(dir.path() / "ghosts" / "02.ghost", RecordsBook::kMaxGhostBytes);
-    EXPECT_TRUE(stored.bytes && decodeGhost(*stored.bytes).ghost) << c.what;
+    const engine::FileText stored = engine::readRegularFile(dir.path() / "ghosts" / "02.ghost", RecordsBook::kMaxGhostBytes);
+    EXPECT_TRUE(decodeGhost(stored.text).ghost) << c.what;
   }
 }
 

@@ -10,7 +10,7 @@ TEST(RecordsFile, BestTimesReadBackAsTheyWereWritten) {
   r.ghostShown = false;
   r.levels[0] = LevelRecord{41.2, Medal::Gold, 0};
   r.levels[29] = LevelRecord{0.1 + 0.2, Medal::None, 2};  // a time with no short decimal form
-  const RecordsParse back = parseRecords(serializeRecords(r));
+  const RecordsParse back = parseRecords(serializeRecords(r), "records.json");
   ASSERT_TRUE(back.records) << back.problem;
   EXPECT_FALSE(back.records->ghostShown);
   ASSERT_TRUE(back.records->levels[0]);
@@ -26,28 +26,35 @@ TEST(RecordsFile, BadFilesNameTheFieldAtFault) {
     const char* problem;
   };
   const Case cases[] = {
-      {"{\"format\": 1, \"levels\": {", "not valid JSON"},
-      {"[1, 2]", "expected a JSON object at the top"},
-      {"{\"levels\": {}}", "format: expected a version number, got nothing"},
-      {"{\"format\": 1, \"levels\": {\"31\": {}}}", "levels.31: expected a level number"},
-      {"{\"format\": 1, \"levels\": {\"07\": {\"bestTime\": -3, \"medal\": \"gold\", \"car\": 0}}}",
-       "levels.07.bestTime: expected a positive number, got -3"},
-      {"{\"format\": 1, \"levels\": {\"07\": {\"bestTime\": 3, \"medal\": \"platinum\", \"car\": 0}}}", "levels.07.medal"},
-      {"{\"format\": 1, \"levels\": {\"07\": {\"bestTime\": 3, \"medal\": \"gold\", \"car\": 5}}}",
-       "levels.07.car: expected 0, 1 or 2, got 5"},
-      {"{\"format\": 1, \"ghost\": \"yes\"}", "ghost: expected true or false"},
-      {"{\"format\": 1, \"colour\": 1}", "colour: unknown field"},
-      {"{\"format\": 1, \"levels\": [[[[[[[[[[1]]]]]]]]]]}", "nested deeper than"},
+      {"{\"format\": 1, \"levels\": {", "records.json: not valid JSON"},
+      {"[1, 2]", "records.json: expected an object, got a list of 2"},
+      {"{\"levels\": {}}", "records.json: format: missing"},
+      {"{\"format\": 1, \"ghost\": \"yes\"}", "records.json: ghost: expected true or false"},
+      {"{\"format\": 1, \"colour\": 1}", "records.json: colour: unknown field"},
   };
   for (const Case& c : cases) {
-    const RecordsParse r = parseRecords(c.text);
+    const RecordsParse r = parseRecords(c.text, "records.json");
     EXPECT_FALSE(r.records) << c.text;
     EXPECT_NE(r.problem.find(c.problem), std::string::npos) << c.text << " gave: " << r.problem;
   }
 }
 
+TEST(RecordsFile, ADamagedLevelCostsOnlyThatLevelsRecord) {
+  const RecordsParse r = parseRecords(
+      "{\"format\": 1, \"levels\": {\"01\": {\"bestTime\": 12.5, \"medal\": \"gold\", \"car\": 1},"
+      " \"07\": {\"bestTime\": -3, \"medal\": \"gold\", \"car\": 0}, \"08\": {\"bestTime\": 3, \"medal\": \"platinum\", \"car\": 0},"
+      " \"09\": {\"bestTime\": 3, \"medal\": \"gold\", \"car\": 5}, \"31\": {}}}",
+      "records.json");
+  ASSERT_TRUE(r.records);
+  ASSERT_TRUE(r.records->levels[0]);
+  EXPECT_EQ(r.records->levels[0]->bestTime, 12.5);
+  for (int dropped : {6, 7, 8}) EXPECT_FALSE(r.records->levels[static_cast<size_t>(dropped)]) << dropped;
+  EXPECT_EQ(r.badEntries, 4);
+  EXPECT_EQ(r.problem, "records.json: levels[\"07\"].bestTime: expected a positive number, got -3 (and 3 more bad entries)");
+}
+
 TEST(RecordsFile, AFileFromANewerGameIsLeftUnjudged) {
-  const RecordsParse r = parseRecords("{\"format\": 2, \"levels\": \"whatever it holds now\"}");
+  const RecordsParse r = parseRecords("{\"format\": 2, \"levels\": \"whatever it holds now\"}", "records.json");
   EXPECT_TRUE(r.newer);
   EXPECT_FALSE(r.records);
 }
