@@ -257,10 +257,17 @@ BuiltCourse buildTestCourse(GameObject& root, int levelIndex, const CourseAttach
   course.startPosition = {0, 0, 0};
   course.startYaw = 0;
   auto box = [](Vec3 at, Vec3 size) { return CourseVolume{at, size, {}}; };
+  auto piece = [](PieceKind kind, Vec3 at, Vec3 size) {
+    CoursePiece p;
+    p.kind = kind;
+    p.position = at;
+    p.size = size;
+    return p;
+  };
   course.pieces = {
-      {PieceKind::Box, {0, -0.5f, 20}, {12, 1, 60}, {}, {}},
-      {PieceKind::Ramp, {0, 0.75f, 55}, {10, 1.5f, 10}, {}, {}},
-      {PieceKind::Box, {0, -0.5f, 100}, {12, 1, 70}, {}, {}},
+      piece(PieceKind::Box, {0, -0.5f, 20}, {12, 1, 60}),
+      piece(PieceKind::Ramp, {0, 0.75f, 55}, {10, 1.5f, 10}),
+      piece(PieceKind::Box, {0, -0.5f, 100}, {12, 1, 70}),
   };
   course.finish = box({0, 2, 125}, {12, 4, 2});
   course.checkpoints = {box({0, 2, 30}, {12, 4, 2})};

@@ -43,7 +43,29 @@ void Collider::onDisable() {
   if (auto* world = PhysicsWorld::find()) world->remove(*this);
 }
 
+namespace {
+// Bullet's mesh shape reads the triangles where they lie: the shape owns them.
+class OwnedTriangleMeshShape : public btBvhTriangleMeshShape {
+ public:
+  explicit OwnedTriangleMeshShape(std::unique_ptr<btTriangleMesh> triangles)
+      : btBvhTriangleMeshShape(triangles.get(), true), triangles_(std::move(triangles)) {}
+
+ private:
+  std::unique_ptr<btTriangleMesh> triangles_;
+};
+
+std::unique_ptr<btCollisionShape> meshShape(const TriangleMesh& mesh, Vec3 scaleBy) {
+  auto triangles = std::make_unique<btTriangleMesh>(true, false);
+  auto at = [&](std::uint32_t i) { return toBullet(scale(mesh.positions[i], scaleBy)); };
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    triangles->addTriangle(at(mesh.indices[i]), at(mesh.indices[i + 1]), at(mesh.indices[i + 2]), false);
+  }
+  return std::make_unique<OwnedTriangleMeshShape>(std::move(triangles));
+}
+}  // namespace
+
 std::unique_ptr<btCollisionShape> Collider::makeShape() const {
+  if (const TriangleMesh* mesh = triangles(); mesh && !mesh->indices.empty()) return meshShape(*mesh, transform().lossyScale());
   const Vec3 size = worldSize();
   const btVector3 half = toBullet(size * 0.5f);
   switch (shapeKind()) {

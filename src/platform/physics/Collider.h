@@ -7,6 +7,7 @@
 #include "platform/core/Math.h"
 #include "platform/physics/MeshShape.h"
 #include "platform/physics/OrientedBox.h"
+#include "platform/physics/TriangleMesh.h"
 
 class btCollisionShape;
 class btRigidBody;
@@ -32,6 +33,8 @@ class Collider : public Component {
 
   virtual MeshShape shapeKind() const = 0;
   virtual Vec3 localSize() const = 0;
+  // The triangles of a static collider shaped by a mesh, else nullptr.
+  virtual const TriangleMesh* triangles() const { return nullptr; }
 
   // The body this collider moves with, or nullptr for a static one.
   Rigidbody* attachedRigidbody() const;

@@ -95,6 +95,15 @@ void RenderSystem::fillScene() {
     if (!c || !c->isActiveAndEnabled() || c->gameObject().destroyed()) continue;
     if (auto* cam = dynamic_cast<Camera*>(c)) {
       if (!view || cam->depth >= view->depth) view = cam;
+    } else if (auto* mesh = dynamic_cast<MeshRenderer*>(c); mesh && mesh->mesh) {
+      const Transform& t = mesh->transform();
+      const TriangleMesh& m = *mesh->mesh;
+      static_assert(sizeof(gl::Vec3) == sizeof(Vec3));
+      const gl::MeshView view{m.id, reinterpret_cast<const gl::Vec3*>(m.positions.data()),
+                              reinterpret_cast<const gl::Vec3*>(m.normals.data()), m.positions.size(), m.indices.data(),
+                              m.indices.size()};
+      scene_.customMeshes.push_back(
+          {view, gl::trs(toGl(t.position() + t.rotation() * mesh->center), toGl(t.rotation()), toGl(t.lossyScale())), toGl(mesh->color)});
     } else if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
       const Transform& t = mesh->transform();
       gl::Mat4 model = gl::multiply(gl::trs(toGl(t.position()), toGl(t.rotation()), toGl(t.lossyScale())),

@@ -7,6 +7,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/MeshRenderer.h"
+#include "platform/physics/Rigidbody.h"
+#include "scenes/course/MovingHazard.h"
+#include "scenes/course/PieceMeshes.h"
 #include "scenes/course/RacingLine.h"
 
 namespace game {
@@ -24,6 +27,13 @@ namespace {
 constexpr Color kDeckColors[] = {Color::rgb(58, 120, 228), Color::rgb(150, 96, 226)};
 constexpr Color kRampColor = Color::rgb(255, 138, 28);
 constexpr Color kWedgeColor = Color::rgb(255, 208, 40);
+constexpr Color kStuntColor = Color::rgb(236, 64, 96);
+constexpr Color kBoostColor = Color::rgb(20, 230, 210);
+constexpr Color kBoostArrow = Color::rgb(250, 255, 255);
+constexpr Color kHazardColor = Color::rgb(230, 40, 40);
+constexpr float kBoostReach = 1.5f;  // how high over the pad a car still gets the boost
+constexpr float kRailHeight = 0.9f;
+constexpr float kRailWidth = 0.3f;
 constexpr Color kCheckpointColor = Color::rgb(255, 214, 0);
 constexpr Color kFinishColors[] = {Color::rgb(20, 20, 24), Color::rgb(250, 250, 250)};
 constexpr Color kStartLineColor = Color::rgb(250, 250, 250);
@@ -92,25 +102,103 @@ Color pieceColor(const CoursePiece& piece, size_t index) {
   switch (piece.kind) {
     case PieceKind::Ramp: return kRampColor;
     case PieceKind::Wedge: return kWedgeColor;
-    case PieceKind::Box: break;
+    case PieceKind::Boost: return kBoostColor;
+    case PieceKind::Hazard: return kHazardColor;
+    case PieceKind::Loop:
+    case PieceKind::HalfPipe: return kStuntColor;
+    case PieceKind::Box:
+    case PieceKind::Curve:
+    case PieceKind::Slope:
+    case PieceKind::Tunnel: break;
   }
   return kDeckColors[index % 2];
 }
 
+void addDrawing(GameObject& o, engine::SharedMesh mesh, Color color) {
+  auto& drawing = o.addComponent<engine::MeshRenderer>();
+  drawing.mesh = std::move(mesh);
+  drawing.color = color;
+}
+
+// A box's rails stand on its top at its long edges, solid like the deck.
+void addBoxRails(CourseObjects& objects, GameObject& deck, const CoursePiece& piece) {
+  for (float side : {-1.0f, 1.0f}) {
+    const bool wanted = piece.rails == Rails::Both || (side < 0 ? piece.rails == Rails::Left : piece.rails == Rails::Right);
+    if (!wanted) continue;
+    GameObject& rail = objects.create(side < 0 ? "RailLeft" : "RailRight", {}, {}, &deck);
+    auto& collider = rail.addComponent<engine::BoxCollider>();
+    collider.size = {kRailWidth, kRailHeight, piece.size.z};
+    collider.center = {side * (piece.size.x - kRailWidth) * 0.5f, (piece.size.y + kRailHeight) * 0.5f, 0};
+  }
+}
+
+void buildBoost(CourseObjects& objects, GameObject& o, const CoursePiece& piece, Color color) {
+  // Lies on the road; the trigger reaches up to catch the car's body.
+  auto& trigger = o.addComponent<engine::BoxCollider>();
+  trigger.size = {piece.width, kBoostReach, piece.length};
+  trigger.center = {0, kBoostReach * 0.5f, 0};
+  trigger.isTrigger = true;
+  o.addComponent<BoostPad>().speed = piece.speed;
+  objects.decoration(o, "Pad", MeshShape::Box, {0, 0.03f, 0}, {piece.width, 0.06f, piece.length}, color);
+  for (int i = 0; i < 3; ++i) {
+    const float z = piece.length * (static_cast<float>(i) - 1) * 0.28f;
+    objects.decoration(o, "Arrow", MeshShape::Wedge, {0, 0.08f, z}, {piece.width * 0.5f, 0.05f, piece.length * 0.18f}, kBoostArrow);
+  }
+}
+
+void buildHazard(GameObject& o, const CoursePiece& piece, Color color) {
+  auto& body = o.addComponent<engine::Rigidbody>();
+  body.isKinematic = true;
+  body.useGravity = false;
+  const Vec3 center = piece.motion == HazardMotion::Swing ? Vec3{0, -piece.arm, 0} : Vec3{};
+  auto& collider = o.addComponent<engine::BoxCollider>();
+  collider.size = piece.size;
+  collider.center = center;
+  auto& mesh = o.addComponent<engine::MeshRenderer>();
+  mesh.size = piece.size;
+  mesh.center = center;
+  mesh.color = color;
+  auto& hazard = o.addComponent<MovingHazard>();
+  hazard.motion = piece.motion == HazardMotion::Slide ? MovingHazard::Motion::Slide : MovingHazard::Motion::Swing;
+  hazard.axis = piece.axis;
+  hazard.travel = piece.travel;
+  hazard.period = piece.period;
+  hazard.phase = piece.phase;
+}
+
 void buildPiece(CourseObjects& objects, const CoursePiece& piece, size_t index) {
-  GameObject& o = objects.create("Piece" + std::to_string(index + 1), piece.position, {});
+  const char* name = piece.kind == PieceKind::Boost ? "BoostPad" : piece.kind == PieceKind::Hazard ? "Hazard" : "Piece";
+  GameObject& o = objects.create(name + std::to_string(index + 1), piece.position, {});
   Quat rotation = Quat::euler(piece.rotation);
   // A wedge is a ramp turned round: its top falls along the piece's forward.
   if (piece.kind == PieceKind::Wedge) rotation = rotation * Quat::angleAxis(180, Vec3::up());
   o.transform().setLocalRotation(rotation);
-  const MeshShape shape = piece.kind == PieceKind::Box ? MeshShape::Box : MeshShape::Wedge;
-  auto& mesh = o.addComponent<engine::MeshRenderer>();
-  mesh.shape = shape;
-  mesh.size = piece.size;
-  mesh.color = pieceColor(piece, index);
-  auto& collider = o.addComponent<engine::MeshCollider>();
-  collider.shape = shape;
-  collider.size = piece.size;
+  const Color color = pieceColor(piece, index);
+  switch (piece.kind) {
+    case PieceKind::Boost: return buildBoost(objects, o, piece, color);
+    case PieceKind::Hazard: return buildHazard(o, piece, color);
+    case PieceKind::Box:
+    case PieceKind::Ramp:
+    case PieceKind::Wedge: {
+      const MeshShape shape = piece.kind == PieceKind::Box ? MeshShape::Box : MeshShape::Wedge;
+      addDrawing(o, buildDeckMesh(piece), color);
+      auto& collider = o.addComponent<engine::MeshCollider>();
+      collider.shape = shape;
+      collider.size = piece.size;
+      addBoxRails(objects, o, piece);
+      return;
+    }
+    case PieceKind::Curve:
+    case PieceKind::Slope:
+    case PieceKind::Loop:
+    case PieceKind::HalfPipe:
+    case PieceKind::Tunnel: {
+      const engine::SharedMesh mesh = piece.mesh ? piece.mesh : buildPieceMesh(piece);
+      addDrawing(o, mesh, color);
+      o.addComponent<engine::MeshCollider>().mesh = mesh;
+      return;
+    }
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/files/FieldReader.h"
 #include "platform/files/JsonText.h"
 #include "platform/files/RegularFile.h"
+#include "scenes/course/PieceMeshes.h"
 
 namespace game {
 
@@ -83,13 +84,116 @@ engine::Color parseColor(const FieldReader& r) {
   return engine::Color::rgb(rgb[0], rgb[1], rgb[2]);
 }
 
+// In the order of PieceKind.
+constexpr const char* kPieceKinds[] = {"box", "ramp", "wedge", "curve", "slope", "loop", "halfpipe", "tunnel", "boost", "hazard"};
+
 PieceKind parseKind(const FieldReader& r) {
   const FieldReader field = r.field("kind");
   const std::string kind = field.text();
-  if (kind == "box") return PieceKind::Box;
-  if (kind == "ramp") return PieceKind::Ramp;
-  if (kind == "wedge") return PieceKind::Wedge;
-  field.fail("unknown piece " + FieldReader::describe(field.value()) + " (expected \"box\", \"ramp\" or \"wedge\")");
+  for (size_t i = 0; i < std::size(kPieceKinds); ++i) {
+    if (kind == kPieceKinds[i]) return static_cast<PieceKind>(i);
+  }
+  field.fail("unknown piece " + FieldReader::describe(field.value()) +
+             " (expected box, ramp, wedge, curve, slope, loop, halfpipe, tunnel, boost or hazard)");
+}
+
+float numberWithin(const FieldReader& r, float low, float high) {
+  const float v = number(r);
+  if (v < low || v > high) r.fail("expected " + formatNumber(low) + " to " + formatNumber(high) + ", got " + formatNumber(v));
+  return v;
+}
+
+// One of a few words, in the order of `values`.
+template <class T, size_t N>
+T word(const FieldReader& r, const char* const (&names)[N], const T (&values)[N], const char* expected) {
+  const std::string text = r.text();
+  for (size_t i = 0; i < N; ++i) {
+    if (text == names[i]) return values[i];
+  }
+  r.expected(expected);
+}
+
+Rails parseRails(const FieldReader& r) {
+  if (!r.has("rails")) return Rails::None;
+  static constexpr const char* kNames[] = {"left", "right", "both"};
+  static constexpr Rails kValues[] = {Rails::Left, Rails::Right, Rails::Both};
+  return word(r.field("rails"), kNames, kValues, "\"left\", \"right\" or \"both\"");
+}
+
+// The fields of each kind beyond kind, position, rotation and color.
+void parsePieceShape(const FieldReader& r, CoursePiece& piece) {
+  auto within = [&](const char* key, float low, float high) { return numberWithin(r.field(key), low, high); };
+  auto optional = [&](const char* key, float low, float high) { return r.has(key) ? within(key, low, high) : 0.0f; };
+  auto positive = [&](const char* key) { return positiveNumber(r.field(key)); };
+  switch (piece.kind) {
+    case PieceKind::Box:
+    case PieceKind::Ramp:
+    case PieceKind::Wedge:
+      r.allowOnly({"kind", "position", "size", "rotation", "color", "rails"});
+      piece.size = vec3(r.field("size"), true);
+      piece.rails = parseRails(r);
+      return;
+    case PieceKind::Curve:
+      r.allowOnly({"kind", "position", "rotation", "color", "width", "radius", "angle", "bank", "rise", "rails"});
+      piece.width = positive("width");
+      piece.radius = within("radius", piece.width, 1000);
+      piece.angle = within("angle", -360, 360);
+      if (piece.angle == 0) r.field("angle").fail("must not be 0 (a straight is a box)");
+      piece.bank = optional("bank", -45, 45);
+      piece.rise = optional("rise", -100, 100);
+      piece.rails = parseRails(r);
+      return;
+    case PieceKind::Slope:
+      r.allowOnly({"kind", "position", "rotation", "color", "width", "length", "rise", "rails"});
+      piece.width = positive("width");
+      piece.length = positive("length");
+      // Steeper than this the car's nose digs in where the slope meets the deck.
+      piece.rise = within("rise", -0.4f * piece.length, 0.4f * piece.length);
+      piece.rails = parseRails(r);
+      return;
+    case PieceKind::Loop:
+      r.allowOnly({"kind", "position", "rotation", "color", "width", "radius", "shift", "rails"});
+      piece.width = positive("width");
+      piece.radius = within("radius", 4, 100);
+      piece.shift = r.has("shift") ? number(r.field("shift")) : piece.width + 1;
+      if (std::fabs(piece.shift) < piece.width) r.field("shift").fail("must be at least the width, or the exit runs into the entry");
+      piece.rails = parseRails(r);
+      return;
+    case PieceKind::HalfPipe:
+      r.allowOnly({"kind", "position", "rotation", "color", "width", "length", "wallHeight"});
+      piece.width = positive("width");
+      piece.length = positive("length");
+      piece.wallHeight = within("wallHeight", 1, 30);
+      return;
+    case PieceKind::Tunnel:
+      r.allowOnly({"kind", "position", "rotation", "color", "width", "length", "height", "rails"});
+      piece.width = positive("width");
+      piece.length = positive("length");
+      piece.height = within("height", 3, 50);
+      piece.rails = parseRails(r);
+      return;
+    case PieceKind::Boost:
+      r.allowOnly({"kind", "position", "rotation", "color", "width", "length", "speed"});
+      piece.width = positive("width");
+      piece.length = positive("length");
+      piece.speed = within("speed", 1, kMaxRacingSpeed);
+      return;
+    case PieceKind::Hazard: {
+      r.allowOnly({"kind", "position", "rotation", "color", "size", "motion", "axis", "travel", "period", "phase", "arm"});
+      piece.size = vec3(r.field("size"), true);
+      static constexpr const char* kMotions[] = {"slide", "swing"};
+      static constexpr HazardMotion kMotionValues[] = {HazardMotion::Slide, HazardMotion::Swing};
+      piece.motion = word(r.field("motion"), kMotions, kMotionValues, "\"slide\" or \"swing\"");
+      if (r.has("axis")) piece.axis = vec3(r.field("axis"));
+      if (piece.axis.length() < 1e-3f) r.field("axis").fail("must not be [0, 0, 0]");
+      piece.axis = piece.axis.normalized();
+      piece.travel = within("travel", 0, piece.motion == HazardMotion::Slide ? 100 : 90);
+      piece.period = within("period", 0.5f, 60);
+      piece.phase = optional("phase", 0, 1);
+      if (piece.motion == HazardMotion::Swing) piece.arm = positive("arm");
+      return;
+    }
+  }
 }
 
 CourseVolume parseVolume(const FieldReader& r) {
@@ -120,9 +224,9 @@ CourseFile parseFields(const FieldReader& top) {
                  "slowMotionZones", "fires", "fireOuts", "cameraShakes", "racingLine"});
   CourseFile course;
   const FieldReader format = top.field("format");
-  if (number(format) != CourseFile::kFormat) {
-    format.fail("expected " + std::to_string(CourseFile::kFormat) + ", got " + FieldReader::describe(format.value()) +
-                " (a newer game wrote this file)");
+  if (const float version = number(format); version != 1 && version != CourseFile::kFormat) {
+    format.fail("expected 1 to " + std::to_string(CourseFile::kFormat) + ", got " + FieldReader::describe(format.value()) +
+                (version > CourseFile::kFormat ? " (a newer game wrote this file)" : ""));
   }
   course.name = top.field("name").text();
   if (course.name.empty()) top.field("name").fail("must not be empty");
@@ -142,13 +246,13 @@ CourseFile parseFields(const FieldReader& top) {
   course.pieces.reserve(pieceCount);
   for (size_t i = 0; i < pieceCount; ++i) {
     const FieldReader r = pieces.element(i);
-    r.allowOnly({"kind", "position", "size", "rotation", "color"});
     CoursePiece piece;
     piece.kind = parseKind(r);
+    parsePieceShape(r, piece);
     piece.position = vec3(r.field("position"));
-    piece.size = vec3(r.field("size"), true);
     piece.rotation = optionalVec3(r, "rotation");
     if (r.has("color")) piece.color = parseColor(r.field("color"));
+    piece.mesh = buildPieceMesh(piece);
     course.pieces.push_back(piece);
   }
 
@@ -191,9 +295,34 @@ bool caughtBelow(const CourseVolume& v, Vec3 p) {
   return std::fabs(l.x) <= h.x && std::fabs(l.z) <= h.z && l.y > -h.y;
 }
 
+// Height of the point above the highest road surface of a mesh that lies below
+// it (or a little above it), straight down in the piece's frame.
+std::optional<float> heightAboveMesh(const engine::TriangleMesh& mesh, Vec3 l) {
+  std::optional<float> best;
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const Vec3 a = mesh.positions[mesh.indices[i]], b = mesh.positions[mesh.indices[i + 1]], c = mesh.positions[mesh.indices[i + 2]];
+    if (mesh.normals[mesh.indices[i]].y <= 0) continue;  // only surfaces facing up carry a car
+    const float d = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
+    if (std::fabs(d) < 1e-9f) continue;
+    const float u = ((l.x - a.x) * (c.z - a.z) - (c.x - a.x) * (l.z - a.z)) / d;
+    const float v = ((b.x - a.x) * (l.z - a.z) - (l.x - a.x) * (b.z - a.z)) / d;
+    if (u < 0 || v < 0 || u + v > 1) continue;
+    const float y = a.y + u * (b.y - a.y) + v * (c.y - a.y);
+    const float above = l.y - y;
+    if (above >= -kStartBelowRoad && (!best || above < *best)) best = above;
+  }
+  return best;
+}
+
 // Height of the point above the piece's top surface, if the piece is under it.
 std::optional<float> heightAboveSurface(const CoursePiece& piece, Vec3 p) {
+  if (piece.kind == PieceKind::Boost || piece.kind == PieceKind::Hazard) return std::nullopt;
   Vec3 l = rotationOf(piece.rotation).inverse() * (p - piece.position), h = piece.size * 0.5f;
+  if (piece.mesh) {
+    const Vec3 low = piece.mesh->boundsMin(), high = piece.mesh->boundsMax();
+    if (l.x < low.x || l.x > high.x || l.z < low.z || l.z > high.z) return std::nullopt;
+    return heightAboveMesh(*piece.mesh, l);
+  }
   if (std::fabs(l.x) > h.x || std::fabs(l.z) > h.z) return std::nullopt;
   const float along = (l.z + h.z) / piece.size.z;  // 0 at the back edge, 1 at the front
   float top = h.y;

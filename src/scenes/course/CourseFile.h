@@ -10,6 +10,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Math.h"
+#include "platform/physics/TriangleMesh.h"
 
 namespace game {
 
@@ -17,14 +18,46 @@ enum class PieceKind {
   Box,    // a flat deck or block
   Ramp,   // a wedge whose top climbs along the piece's forward (+z): a kicker
   Wedge,  // a wedge whose top falls along the piece's forward: a landing or a drop
+  // Roads drawn from triangles, placed by their entry: `position` is the middle
+  // of the road's start on its surface, `rotation` its heading there.
+  Curve,     // an arc of `radius` turning `angle` degrees (+ right), banked up to `bank`
+  Slope,     // a straight of `length` climbing `rise`, level at both ends
+  Loop,      // a vertical loop of `radius`, coming out `shift` to the side
+  HalfPipe,  // a straight of `length` with curved walls `wallHeight` high on both sides
+  Tunnel,    // a straight of `length` under an arched roof `height` above the road
+  Boost,     // a pad on the road: a car crossing it is sped up to `speed` along it
+  Hazard,    // a block of `size` that slides or swings, in step with game time
 };
+
+// Which long edges of a road carry a guard rail.
+enum class Rails { None, Left, Right, Both };
+
+enum class HazardMotion { Slide, Swing };
 
 struct CoursePiece {
   PieceKind kind = PieceKind::Box;
   engine::Vec3 position;
-  engine::Vec3 size;
+  engine::Vec3 size;      // box, ramp, wedge, hazard
   engine::Vec3 rotation;  // Euler degrees
   std::optional<engine::Color> color;  // the kind's colour when absent
+  Rails rails = Rails::None;
+  float width = 0;        // roads and boost pads, across
+  float length = 0;       // slope, half-pipe, tunnel, boost pad
+  float radius = 0;       // curve, loop
+  float angle = 0;        // curve: degrees, positive turns right
+  float bank = 0;         // curve: degrees at the middle, the inside edge lower
+  float rise = 0;         // curve, slope: height gained from entry to exit
+  float shift = 0;        // loop: sideways offset of the exit from the entry
+  float wallHeight = 0;   // half-pipe
+  float height = 0;       // tunnel: roof above the road
+  float speed = 0;        // boost pad: units per second
+  HazardMotion motion = HazardMotion::Slide;
+  engine::Vec3 axis{1, 0, 0};  // hazard: the slide direction or the swing's pivot axis (piece frame)
+  float travel = 0;       // hazard: units either side (slide) or degrees either side (swing)
+  float period = 0;       // hazard: seconds for one full cycle
+  float phase = 0;        // hazard: 0..1, where in its cycle it is at game time 0
+  float arm = 0;          // hazard swing: from the pivot (position) down to the block's centre
+  engine::SharedMesh mesh{};  // the road's triangles (kinds drawn from triangles), made on load
 };
 
 // A box-shaped trigger volume (checkpoint, respawn volume, zone, fire, ...).
@@ -45,7 +78,9 @@ struct ParTimes {
 };
 
 struct CourseFile {
-  static constexpr int kFormat = 1;
+  // Format 2 added the pieces drawn from triangles, boost pads, hazards and
+  // rails; format 1 files still load.
+  static constexpr int kFormat = 2;
 
   std::string source;  // the file it came from, for messages
   std::string name;

@@ -120,7 +120,11 @@ TEST_F(CourseBuilderTest, VolumesAreTriggersOfTheirSizeAndPiecesAreSolid) {
   auto* deck = child(root, "Piece1");
   ASSERT_NE(deck->getComponent<engine::MeshCollider>(), nullptr);
   EXPECT_FALSE(deck->getComponent<engine::MeshCollider>()->isTrigger);
-  EXPECT_EQ(deck->getComponent<engine::MeshRenderer>()->size, (Vec3{10, 1, 120}));
+  EXPECT_EQ(deck->getComponent<engine::MeshCollider>()->size, (Vec3{10, 1, 120}));
+  // The deck is drawn painted in tiles, over exactly the box it is.
+  const engine::SharedMesh& drawn = deck->getComponent<engine::MeshRenderer>()->mesh;
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn->boundsMax() - drawn->boundsMin(), (Vec3{10, 1, 120}));
   EXPECT_EQ(child(root, "Piece2")->getComponent<engine::MeshRenderer>()->color, engine::Color::rgb(255, 136, 0));
   // What the game's fire and water components work on.
   auto* flames = child(root, "Fire1")->getComponent<engine::ParticleSystem>();

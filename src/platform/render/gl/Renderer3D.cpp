@@ -72,6 +72,7 @@ struct Renderer3D::Impl {
   int renderWidth = 0, renderHeight = 0;
   Stats stats;
   SortedMeshes meshes;
+  CustomMeshCache customMeshes;
   std::vector<GpuParticle> particles;
 
   Impl();
@@ -269,12 +270,16 @@ void Renderer3D::render(const Scene3D& scene, int windowWidth, int windowHeight)
   const auto bytes = static_cast<GLsizeiptr>(d.meshes.instances.size() * sizeof(GpuInstance));
   glBufferData(GL_ARRAY_BUFFER, bytes, d.meshes.instances.data(), GL_STREAM_DRAW);
 
+  d.customMeshes.prepare(scene.customMeshes);
+  d.stats.meshes += static_cast<int>(scene.customMeshes.size());
+
   std::optional<ShadowView> shadow;
-  if (!d.meshes.solid.empty()) shadow = shadowViewFor(cam, env, ShadowMap::kSize);
+  if (!d.meshes.solid.empty() || !scene.customMeshes.empty()) shadow = shadowViewFor(cam, env, ShadowMap::kSize);
   if (shadow) {
     d.shadowMap.begin();
     setMat4(d.shadowMap.depthProgram(), "uLightViewProjection", shadow->lightViewProjection);
     d.drawGroups(d.meshes.solid, false);
+    d.stats.drawCalls += d.customMeshes.draw(false);
     d.shadowMap.end();
   }
 
@@ -300,6 +305,7 @@ void Renderer3D::render(const Scene3D& scene, int windowWidth, int windowHeight)
   const GLuint meshProgram = d.meshProgram.get(shadow.has_value());
   d.useLitProgram(meshProgram, scene, viewProj, shadow, fog);
   d.drawGroups(d.meshes.solid, true);
+  d.stats.drawCalls += d.customMeshes.draw(true);
   if (env.showGround) d.drawGround(scene, viewProj, shadow, fog);
   // The sky goes last, at the far plane: it shades only the pixels nothing else covered.
   glDepthMask(GL_FALSE);

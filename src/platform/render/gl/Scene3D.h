@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/render/gl/CustomMeshes.h"
 #include "platform/render/gl/RenderMath.h"
 
 namespace engine::gl {
@@ -67,10 +68,12 @@ struct Scene3D {
   Environment environment;
   std::vector<MeshInstance> meshes;
   std::vector<Particle> particles;
+  std::vector<CustomMeshInstance> customMeshes;  // solid, drawn and shadowed like `meshes`
 
   void clear() {
     meshes.clear();
     particles.clear();
+    customMeshes.clear();
   }
   void add(Shape shape, const Mat4& model, Color color) { meshes.push_back({shape, model, color}); }
 };

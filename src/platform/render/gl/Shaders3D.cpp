@@ -55,8 +55,10 @@ void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
-  vShaded = aColor.rgb * uAmbient * (0.82 + 0.18 * n.y);
-  vLit = vShaded + aColor.rgb * uLightColor * max(dot(n, uToLight), 0.0);
+  // A normal longer than one brightens the surface there: painted stripes and tiles.
+  vec3 paint = aColor.rgb * length(aNormal);
+  vShaded = paint * uAmbient * (0.82 + 0.18 * n.y);
+  vLit = vShaded + paint * uLightColor * max(dot(n, uToLight), 0.0);
   vFog = fogAt(world.xyz);
   vAlpha = aColor.a;
 #if SHADOWS

@@ -1,0 +1,302 @@
+#include "scenes/course/PieceMeshes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "scenes/course/CourseFile.h"
+
+namespace game {
+
+using engine::TriangleMesh;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kRoadThickness = 1.0f;
+constexpr float kShellThickness = 0.4f;
+constexpr float kEdgeLine = 0.35f;     // the painted line along each edge of a road
+constexpr float kEdgePaint = 1.45f;
+constexpr float kTileLength = 3.0f;    // painted tiles along the road: speed you can see
+constexpr float kTileShade = 0.9f;
+constexpr float kRailHeight = 0.9f;
+constexpr float kRailWidth = 0.3f;
+constexpr float kRailPaint = 1.3f;
+
+// Eases 0..1 with level ends, so a piece built on it meets flat road without a kink.
+float smooth(float u) { return u * u * (3 - 2 * u); }
+float smoothSlope(float u) { return 6 * u * (1 - u); }
+
+// A little irregularity per tile, the same on every run.
+float grain(int a, int b) {
+  std::uint32_t h = static_cast<std::uint32_t>(a) * 73856093u ^ static_cast<std::uint32_t>(b) * 19349663u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return (static_cast<float>(h & 1023u) / 1023.0f - 0.5f) * 0.08f;
+}
+
+class MeshWriter {
+ public:
+  explicit MeshWriter(TriangleMesh& mesh) : mesh_(mesh) {}
+
+  // A flat quad facing the side `outward` points to; degenerate quads are left out.
+  void quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward, float paint) {
+    Vec3 n = engine::cross(b - a, c - a);
+    if (n.length() < 1e-6f) n = engine::cross(c - a, d - a);
+    if (n.length() < 1e-6f) return;
+    n = n.normalized();
+    if (engine::dot(n, outward) < 0) {
+      n = -n;
+      std::swap(b, d);
+    }
+    const auto first = static_cast<std::uint32_t>(mesh_.positions.size());
+    for (const Vec3& p : {a, b, c, d}) {
+      mesh_.positions.push_back(p);
+      mesh_.normals.push_back(n * paint);
+    }
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh_.indices.push_back(first + i);
+  }
+
+ private:
+  TriangleMesh& mesh_;
+};
+
+PathFrame frameFrom(Vec3 origin, Vec3 forward, Vec3 upHint) {
+  PathFrame f;
+  f.origin = origin;
+  f.forward = forward.normalized();
+  f.right = engine::cross(upHint, f.forward).normalized();
+  f.up = engine::cross(f.forward, f.right).normalized();
+  return f;
+}
+
+// Banks a frame about its forward: positive lowers the right edge.
+PathFrame banked(PathFrame f, float degrees) {
+  const float b = degrees * engine::kDegToRad;
+  const Vec3 right = f.right * std::cos(b) - f.up * std::sin(b);
+  f.up = f.up * std::cos(b) + f.right * std::sin(b);
+  f.right = right;
+  return f;
+}
+
+// A straight that climbs `rise` over `length`, level at both ends.
+auto straightPath(float length, float rise) {
+  return [length, rise](float s) {
+    const float u = length > 0 ? s / length : 0;
+    return frameFrom({0, rise * smooth(u), s}, {0, rise * smoothSlope(u) / length, 1}, Vec3::up());
+  };
+}
+
+auto curvePath(const CoursePiece& p) {
+  const float turn = p.angle >= 0 ? 1.0f : -1.0f;
+  const float radius = p.radius, length = p.radius * std::fabs(p.angle) * engine::kDegToRad;
+  const float rise = p.rise, bank = p.bank * turn;
+  return [=](float s) {
+    const float u = length > 0 ? s / length : 0, theta = s / radius;
+    const Vec3 origin{turn * (radius - radius * std::cos(theta)), rise * smooth(u), radius * std::sin(theta)};
+    const Vec3 flat{turn * std::sin(theta), 0, std::cos(theta)};
+    PathFrame f = frameFrom(origin, flat + Vec3{0, rise * smoothSlope(u) / length, 0}, Vec3::up());
+    // Banked most in the middle of the bend and not at all where it meets the straights.
+    const float lean = std::sin(kPi * u);
+    return banked(f, bank * lean * lean);
+  };
+}
+
+auto loopPath(const CoursePiece& p) {
+  const float radius = p.radius, shift = p.shift, length = 2 * kPi * p.radius;
+  return [=](float s) {
+    const float theta = s / radius, u = s / length;
+    const Vec3 origin{shift * smooth(u), radius - radius * std::cos(theta), radius * std::sin(theta)};
+    const Vec3 forward{shift * smoothSlope(u) / length, std::sin(theta), std::cos(theta)};
+    return frameFrom(origin, forward, {0, std::cos(theta), -std::sin(theta)});
+  };
+}
+
+float curveLength(const CoursePiece& p) { return p.radius * std::fabs(p.angle) * engine::kDegToRad; }
+
+// A solid road: the surface on top with a painted line along each edge.
+std::vector<ProfileColumn> roadProfile(float width, float thickness = kRoadThickness) {
+  const float h = width * 0.5f, line = std::min(kEdgeLine, width * 0.1f);
+  std::vector<ProfileColumn> columns;
+  for (auto [x, paint] : {std::pair{-h, kEdgePaint}, {-h + line, 1.0f}, {h - line, kEdgePaint}, {h, 1.0f}}) {
+    columns.push_back({x, 0, x, -thickness, paint});
+  }
+  return columns;
+}
+
+std::vector<ProfileColumn> railProfile(float x) {
+  const float inner = x < 0 ? x : x - kRailWidth;
+  return {{inner, kRailHeight, inner, 0, kRailPaint}, {inner + kRailWidth, kRailHeight, inner + kRailWidth, 0, kRailPaint}};
+}
+
+// Walls curving up from a flat floor, the surface facing in.
+std::vector<ProfileColumn> halfPipeProfile(float width, float wallHeight) {
+  constexpr int kSteps = 8;
+  const float h = width * 0.5f, r = wallHeight, t = kShellThickness;
+  std::vector<ProfileColumn> columns;
+  auto wall = [&](float side, int step) {
+    const float phi = 0.5f * kPi * static_cast<float>(step) / kSteps;
+    const float cx = side * h, cy = r;
+    const float x = cx + side * r * std::sin(phi), y = cy - r * std::cos(phi);
+    const float scale = (r + t) / r;
+    columns.push_back({x, y, cx + (x - cx) * scale, cy + (y - cy) * scale, step == 0 ? 1.0f : kEdgePaint * 0.85f});
+  };
+  for (int i = kSteps; i >= 1; --i) wall(-1, i);
+  columns.push_back({-h, 0, -h, -t, 1});
+  for (int i = 0; i <= kSteps; ++i) wall(1, i);
+  columns.back().paint = 1;
+  return columns;
+}
+
+// An arch over the road, standing on its edges, the surface facing in.
+std::vector<ProfileColumn> archProfile(float width, float height) {
+  constexpr int kSteps = 12;
+  const float r = width * 0.5f + 0.5f, legTop = std::max(height - r, 0.0f), t = kShellThickness;
+  std::vector<ProfileColumn> columns;
+  columns.push_back({-r, 0, -r - t, 0, 1});
+  for (int i = 0; i <= kSteps; ++i) {
+    const float phi = kPi * static_cast<float>(i) / kSteps;
+    const float x = -r * std::cos(phi), y = legTop + r * std::sin(phi);
+    columns.push_back({x, y, x * (r + t) / r, legTop + (y - legTop) * (r + t) / r, i % 2 ? 1.0f : kRailPaint});
+  }
+  columns.push_back({r, 0, r + t, 0, 1});
+  return columns;
+}
+
+void addRails(TriangleMesh& mesh, const Sweep& road, float width, Rails rails) {
+  for (float side : {-1.0f, 1.0f}) {
+    const bool wanted = rails == Rails::Both || (side < 0 ? rails == Rails::Left : rails == Rails::Right);
+    if (!wanted) continue;
+    Sweep rail = road;
+    rail.profile = [x = side * width * 0.5f](float) { return railProfile(x); };
+    rail.tiles = false;
+    addSweep(mesh, rail);
+  }
+}
+
+int segmentsFor(float length, float degrees = 0) {
+  return std::max({1, static_cast<int>(std::ceil(length / kTileLength)), static_cast<int>(std::ceil(std::fabs(degrees) / 4))});
+}
+
+}  // namespace
+
+void addSweep(TriangleMesh& mesh, const Sweep& sweep) {
+  MeshWriter out(mesh);
+  const int n = std::max(sweep.segments, 1);
+  std::vector<PathFrame> frames;
+  std::vector<std::vector<ProfileColumn>> profiles;
+  for (int k = 0; k <= n; ++k) {
+    const float s = sweep.length * static_cast<float>(k) / static_cast<float>(n);
+    frames.push_back(sweep.path(s));
+    profiles.push_back(sweep.profile(s));
+  }
+  auto top = [&](int k, size_t i) { return frames[k].at(profiles[k][i].x, profiles[k][i].y); };
+  auto under = [&](int k, size_t i) { return frames[k].at(profiles[k][i].underX, profiles[k][i].underY); };
+  const size_t columns = profiles[0].size();
+  const size_t bands = sweep.closed ? columns : columns - 1;
+  for (int k = 0; k < n; ++k) {
+    const float tile = sweep.tiles && k % 2 ? kTileShade : 1.0f;
+    for (size_t i = 0; i < bands; ++i) {
+      const size_t j = (i + 1) % columns;
+      const Vec3 a = top(k, i), b = top(k, j), c = top(k + 1, j), d = top(k + 1, i);
+      const Vec3 ua = under(k, i), ub = under(k, j), uc = under(k + 1, j), ud = under(k + 1, i);
+      const Vec3 outward = (a + c) - (ua + uc);
+      const float paint = profiles[k][i].paint * tile + (sweep.tiles ? grain(k, static_cast<int>(i)) : 0.0f);
+      out.quad(a, b, c, d, outward, paint);
+      out.quad(ua, ub, uc, ud, -outward, 1);
+    }
+    if (!sweep.closed) {
+      for (size_t i : {size_t{0}, columns - 1}) {
+        const size_t neighbour = i == 0 ? 1 : columns - 2;
+        const Vec3 away = (top(k, i) + under(k, i)) - (top(k, neighbour) + under(k, neighbour));
+        out.quad(top(k, i), under(k, i), under(k + 1, i), top(k + 1, i), away, 1);
+      }
+    }
+  }
+  if (!sweep.caps) return;
+  for (int k : {0, n}) {
+    const Vec3 outward = k == 0 ? -frames[k].forward : frames[k].forward;
+    for (size_t i = 0; i < bands; ++i) {
+      const size_t j = (i + 1) % columns;
+      out.quad(top(k, i), top(k, j), under(k, j), under(k, i), outward, 1);
+    }
+  }
+}
+
+engine::SharedMesh buildPieceMesh(const CoursePiece& p) {
+  auto mesh = std::make_shared<TriangleMesh>();
+  Sweep road;
+  switch (p.kind) {
+    case PieceKind::Curve: {
+      road.path = curvePath(p);
+      road.length = curveLength(p);
+      road.segments = segmentsFor(road.length, p.angle);
+      road.profile = [w = p.width](float) { return roadProfile(w); };
+      break;
+    }
+    case PieceKind::Slope:
+      road.path = straightPath(p.length, p.rise);
+      road.length = p.length;
+      road.segments = std::max(segmentsFor(p.length), 12);
+      road.profile = [w = p.width](float) { return roadProfile(w); };
+      break;
+    case PieceKind::Loop:
+      road.path = loopPath(p);
+      road.length = 2 * kPi * p.radius;
+      road.segments = std::max(segmentsFor(road.length), 72);
+      road.profile = [w = p.width](float) { return roadProfile(w, kShellThickness); };
+      break;
+    case PieceKind::HalfPipe:
+      road.path = straightPath(p.length, 0);
+      road.length = p.length;
+      road.segments = segmentsFor(p.length);
+      road.profile = [w = p.width, h = p.wallHeight](float) { return halfPipeProfile(w, h); };
+      break;
+    case PieceKind::Tunnel: {
+      road.path = straightPath(p.length, 0);
+      road.length = p.length;
+      road.segments = segmentsFor(p.length);
+      road.profile = [w = p.width](float) { return roadProfile(w); };
+      Sweep arch = road;
+      arch.profile = [w = p.width, h = p.height](float) { return archProfile(w, h); };
+      arch.tiles = false;
+      addSweep(*mesh, arch);
+      break;
+    }
+    case PieceKind::Box:
+    case PieceKind::Ramp:
+    case PieceKind::Wedge:
+    case PieceKind::Boost:
+    case PieceKind::Hazard: return nullptr;
+  }
+  addSweep(*mesh, road);
+  addRails(*mesh, road, p.kind == PieceKind::HalfPipe ? 0 : p.width, p.kind == PieceKind::HalfPipe ? Rails::None : p.rails);
+  return mesh;
+}
+
+engine::SharedMesh buildDeckMesh(const CoursePiece& p) {
+  auto mesh = std::make_shared<TriangleMesh>();
+  const Vec3 half = p.size * 0.5f;
+  const bool ramp = p.kind != PieceKind::Box;
+  Sweep deck;
+  deck.length = p.size.z;
+  deck.segments = segmentsFor(p.size.z);
+  // In the piece's own frame, centred: a ramp's top climbs from its floor at the back edge.
+  deck.path = [=](float s) {
+    PathFrame f;
+    f.origin = {0, ramp ? -half.y + p.size.y * s / p.size.z : half.y, s - half.z};
+    return f;
+  };
+  deck.profile = [=](float s) {
+    std::vector<ProfileColumn> columns = roadProfile(p.size.x, ramp ? p.size.y * s / p.size.z : p.size.y);
+    return columns;
+  };
+  addSweep(*mesh, deck);
+  if (p.rails != Rails::None) {
+    Sweep rail = deck;
+    addRails(*mesh, rail, p.size.x, p.rails);
+  }
+  return mesh;
+}
+
+}  // namespace game

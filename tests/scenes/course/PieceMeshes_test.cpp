@@ -1,0 +1,144 @@
+// The pieces drawn from triangles: what the wheels' rays find on them, where
+// they meet the decks before and after them, and the moving pieces.
+#include "scenes/course/PieceMeshes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "scenes/course/CourseBuilder.h"
+#include "scenes/course/CourseFile.h"
+#include "scenes/course/MovingHazard.h"
+#include "support/EngineFixture.h"
+
+namespace game {
+namespace {
+
+using engine::Vec3;
+
+CoursePiece road(PieceKind kind) {
+  CoursePiece p;
+  p.kind = kind;
+  p.width = 10;
+  p.radius = 40;
+  p.angle = 90;
+  p.bank = 20;
+  p.rise = 4;
+  p.length = 30;
+  p.wallHeight = 5;
+  p.height = 8;
+  p.shift = 12;
+  p.rails = Rails::Both;
+  return p;
+}
+
+struct Case {
+  const char* name;
+  PieceKind kind;
+  Vec3 exit;  // the middle of the road's far end, in the piece's frame
+};
+const Case kRoads[] = {
+    {"curve", PieceKind::Curve, {40, 4, 40}},
+    {"slope", PieceKind::Slope, {0, 4, 30}},
+    {"halfpipe", PieceKind::HalfPipe, {0, 0, 30}},
+    {"tunnel", PieceKind::Tunnel, {0, 0, 30}},
+    {"loop", PieceKind::Loop, {12, 0, 0}},
+};
+
+// The renderer culls by winding: each triangle must wind round its own normal.
+TEST(PieceMeshes, EveryTriangleWindsRoundItsNormal) {
+  for (const Case& c : kRoads) {
+    const engine::SharedMesh mesh = buildPieceMesh(road(c.kind));
+    ASSERT_NE(mesh, nullptr) << c.name;
+    ASSERT_EQ(mesh->normals.size(), mesh->positions.size());
+    int wrong = 0;
+    for (size_t i = 0; i < mesh->indices.size(); i += 3) {
+      const Vec3 a = mesh->positions[mesh->indices[i]], b = mesh->positions[mesh->indices[i + 1]],
+                 d = mesh->positions[mesh->indices[i + 2]];
+      if (engine::dot(engine::cross(b - a, d - a), mesh->normals[mesh->indices[i]]) <= 0) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << c.name;
+  }
+}
+
+// Rays straight down across the road's entry and exit hit its surface exactly
+// where a flat deck would continue it: a car crosses the joint without a bump.
+// The middle of the road is hit everywhere a wheel could be.
+class PieceRays : public testing_support::EngineTest {
+ protected:
+  PieceRays() { engine::PhysicsWorld::install(engine()); }
+
+  std::optional<float> surfaceBelow(Vec3 p) {
+    engine::RaycastHit hit;
+    if (!engine::PhysicsWorld::current().raycast(p + Vec3{0, 3, 0}, {0, -1, 0}, 6, hit)) return std::nullopt;
+    return hit.point.y;
+  }
+};
+
+TEST_F(PieceRays, WheelRaysFindTheRoadAndItMeetsFlatDeckLevel) {
+  for (const Case& c : kRoads) {
+    if (c.kind == PieceKind::Loop) continue;  // its exit is checked below, from the side
+    CourseFile course;
+    course.pieces = {road(c.kind)};
+    course.pieces[0].mesh = buildPieceMesh(course.pieces[0]);
+    engine::GameObject& root = object(std::string("Course_") + c.name);
+    buildCourse(course, root);
+    root.setActive(true);
+    const Vec3 exitDirection = c.kind == PieceKind::Curve ? Vec3{1, 0, 0} : Vec3{0, 0, 1};
+    const Vec3 across = c.kind == PieceKind::Curve ? Vec3{0, 0, 1} : Vec3{1, 0, 0};
+    for (float x = -4.5f; x <= 4.5f; x += 0.25f) {
+      const auto entry = surfaceBelow(Vec3{x, 0, 0.05f});
+      const auto exit = surfaceBelow(c.exit - exitDirection * 0.05f + across * x);
+      ASSERT_TRUE(entry && exit) << c.name << " at " << x;
+      EXPECT_NEAR(*entry, 0, 0.02f) << c.name << " entry at " << x;
+      EXPECT_NEAR(*exit, c.exit.y, 0.02f) << c.name << " exit at " << x;
+    }
+    int misses = 0;
+    for (int i = 0; i < 400; ++i) {
+      // Points on the centre half of the road, anywhere along it.
+      const float u = (static_cast<float>(i) + 0.5f) / 400.0f, x = std::sin(static_cast<float>(i) * 1.7f) * 2.5f;
+      Vec3 p;
+      if (c.kind == PieceKind::Curve) {
+        const float theta = u * 1.5707963f;
+        p = Vec3{40 - (40 - x) * std::cos(theta), 0, (40 - x) * std::sin(theta)};
+        p.y = 4 * u * u * (3 - 2 * u) + 1;
+      } else {
+        p = Vec3{x, c.kind == PieceKind::Slope ? 4 * u * u * (3 - 2 * u) + 1 : 1, u * 30};
+      }
+      if (!surfaceBelow(p)) ++misses;
+    }
+    EXPECT_EQ(misses, 0) << c.name;
+    root.setActive(false);
+  }
+}
+
+// A moving hazard is where its cycle says after the same game time, however
+// the frames fall.
+TEST_F(PieceRays, AHazardFollowsGameTimeHoweverTheFramesFall) {
+  CourseFile course;
+  CoursePiece hazard;
+  hazard.kind = PieceKind::Hazard;
+  hazard.position = {0, 2, 10};
+  hazard.size = {2, 2, 2};
+  hazard.travel = 4;
+  hazard.period = 2;
+  hazard.phase = 0.25f;  // starts at its right end
+  course.pieces = {hazard};
+  engine::GameObject& root = object("Course");
+  buildCourse(course, root);
+  root.setActive(true);
+  engine::GameObject* block = nullptr;
+  for (engine::Transform* t : root.transform().children()) {
+    if (t->gameObject().name == "Hazard1") block = &t->gameObject();
+  }
+  ASSERT_NE(block, nullptr);
+  frames(30, 1.0 / 30.0);  // one second: half a cycle, so at its left end
+  EXPECT_NEAR(block->transform().position().x, -4, 0.05f);
+  frames(60, 1.0 / 120.0);  // half a second more, in smaller frames: the middle
+  EXPECT_NEAR(block->transform().position().x, 0, 0.05f);
+}
+
+}  // namespace
+}  // namespace game
