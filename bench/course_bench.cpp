@@ -76,13 +76,13 @@ void reportDrive(benchmark::State& state, double gameSeconds, double wallSeconds
   state.counters["timesRealTime"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
 }
 
-// One level from start to finish on the course alone, with the car and the
-// course's trigger volumes: what the autopilot and the physics cost.
+// One level of the "Game" scene from start to finish, in a game of its own.
 void BM_AutopilotCourse(benchmark::State& state) {
-  const CourseLoad load = loadLevelCourse(static_cast<int>(state.range(0)) - 1);
   double game = 0, wall = 0;
   for (auto _ : state) {
-    TrialReport run = driveCourse(*load.course);
+    TrialOptions options;
+    options.level = static_cast<int>(state.range(0)) - 1;
+    TrialReport run = driveLevel(options);
     if (!run.finished) state.SkipWithError(("not finished: " + run.summary()).c_str());
     game += run.gameSeconds;
     wall += run.wallSeconds;
@@ -97,7 +97,9 @@ void BM_AutopilotEveryCourse(benchmark::State& state) {
   double game = 0, wall = 0;
   for (auto _ : state) {
     for (int i = 0; i < kLevelCount; ++i) {
-      TrialReport run = driveCourse(*loadLevelCourse(i).course);
+      TrialOptions options;
+      options.level = i;
+      TrialReport run = driveLevel(options);
       game += run.gameSeconds;
       wall += run.wallSeconds;
     }

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <tuple>
 
 #include "app/ScriptDriver.h"
 #include "level/gameManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/HudController.h"
@@ -25,7 +27,6 @@ using engine::VehicleInput;
 namespace {
 
 constexpr float kLostDistance = 12;      // a car further than this from where it was has been moved
-constexpr float kBrakingDecel = 5;       // m/s² the autopilot counts on when slowing for what is ahead
 constexpr float kBrakingHorizon = 80;    // metres of line it looks down for slower stretches
 constexpr float kDefaultWheelBase = 2.7f;
 constexpr float kBrakeTrimFrom = 0.5f;   // m/s over the speed wanted before the brake trims it
@@ -109,10 +110,22 @@ Autopilot& Autopilot::ensure(engine::Engine& engine) {
 
 void Autopilot::awake() { instance = this; }
 
+Autopilot::Style Autopilot::Style::novice(std::uint32_t seed) {
+  Style s;
+  s.reactionSeconds = 0.25f;
+  s.steerNoise = 0.35f;
+  s.brakingDecel = 9;
+  s.seed = seed;
+  return s;
+}
+
 void Autopilot::setDriving(bool on) {
   if (driving && !on) release();
   driving = on;
   tracking_ = false;
+  decisions_.clear();
+  noiseState_ = style.seed * 2654435761u + 1;
+  waver_ = 0;
 }
 
 void Autopilot::onDisable() {
@@ -171,6 +184,7 @@ void Autopilot::update() {
     return;
   }
   controls_ = steerAlong(*line, *car);
+  asDriven();
   if (inALevel()) {
     press(controls_, car->forwardSpeed(), targetSpeed_);
     return;
@@ -213,7 +227,7 @@ Autopilot::Controls Autopilot::steerAlong(const RacingLine& line, VehicleControl
   float target = line.speedAt(along_);
   for (float d = 2; d <= kBrakingHorizon; d += 2) {
     const float ahead = line.speedAt(along_ + d);
-    target = std::min(target, std::sqrt(ahead * ahead + 2 * kBrakingDecel * d));
+    target = std::min(target, std::sqrt(ahead * ahead + 2 * style.brakingDecel * d));
   }
   targetSpeed_ = target;
   const float error = target - speed;
@@ -223,6 +237,22 @@ Autopilot::Controls Autopilot::steerAlong(const RacingLine& line, VehicleControl
     c.brake = std::clamp(0.3f * (-error - 1.0f), 0.0f, 1.0f);
   }
   return c;
+}
+
+// What the driver's hands do with what it decided: late by its reaction time,
+// with a slow wander at the wheel. The sure driver's hands do exactly that.
+void Autopilot::asDriven() {
+  if (style.reactionSeconds <= 0 && style.steerNoise <= 0) return;
+  decisions_.emplace_back(controls_, targetSpeed_);
+  const auto lateBy = static_cast<size_t>(style.reactionSeconds / std::max(engine::Time::deltaTime(), 1e-3f));
+  while (decisions_.size() > lateBy + 1) decisions_.pop_front();
+  std::tie(controls_, targetSpeed_) = decisions_.front();
+  noiseState_ ^= noiseState_ << 13;
+  noiseState_ ^= noiseState_ >> 17;
+  noiseState_ ^= noiseState_ << 5;
+  const float kick = static_cast<float>(noiseState_ & 0xffff) / 32767.5f - 1;  // -1..1
+  waver_ = 0.9f * waver_ + 0.1f * kick * 3;
+  controls_.steer = std::clamp(controls_.steer + style.steerNoise * waver_, -1.0f, 1.0f);
 }
 
 void Autopilot::describe(engine::Json& out) const {

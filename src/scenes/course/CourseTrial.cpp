@@ -1,206 +1,147 @@
 #include "scenes/course/CourseTrial.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
-#include "app/Autopilot.h"
+#include "app/App.h"
+#include "level/gameManager.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/vehicle/VehicleController.h"
-#include "scenes/course/CourseBuilder.h"
-#include "scenes/course/RacingLine.h"
+#include "progress/StoredKeys.h"
+#include "progress/dataController.h"
+#include "scenes/course/CourseFile.h"
 
 namespace game {
 
-using engine::GameObject;
-using engine::Vec3;
-
 namespace {
 
-constexpr float kSlowMotionDelay = 0.5f;     // game seconds from entry to slow motion
-constexpr float kSlowMotionScale = 0.8f;
-constexpr float kUprightSnapSeconds = 3;     // real seconds
-constexpr float kRespawnHoldSeconds = 0.3f;  // game seconds the car is held after a respawn
-constexpr float kRespawnYaw = 0.9f;
+constexpr int kSceneLoadFrames = 120;
+// The longest a level may hold the controls back before the drive (its fly-over).
+constexpr double kLongestOpening = 20;
 
-// What the stand-ins share: the car and what they have seen.
-struct Trial {
-  TrialReport report;
-  engine::Handle<GameObject> car;
-  bool haveCheckpoint = false;
-  Vec3 checkpoint{};
-  bool restartNeeded = false;
+const std::string* figureKeys(int car) {
+  static const std::string keys[3][2] = {{dataController::ACCERELATION, dataController::SPEED},
+                                         {dataController::ACCERELATION1, dataController::SPEED1},
+                                         {dataController::ACCERELATION2, dataController::SPEED2}};
+  return keys[car];
+}
 
-  engine::Rigidbody* body() const { return car ? car->getComponent<engine::Rigidbody>() : nullptr; }
-  float carSpeed() const {
-    auto* rb = body();
-    return rb ? rb->velocity().length() : 0.0f;
-  }
-};
-
-bool isCar(engine::Collider& other) { return other.tag() == "Player"; }
-
-// Each stand-in reacts to the car's collider only, as the game's components do.
-class StandIn : public engine::Component {
+// A preference file of the run's own, gone with it.
+class ScratchPrefs {
  public:
-  explicit StandIn(Trial& trial) : trial_(trial) {}
-
- protected:
-  Trial& trial_;
-};
-
-class FinishStandIn : public StandIn {
- public:
-  using StandIn::StandIn;
-  void onTriggerEnter(engine::Collider& other) override {
-    if (!isCar(other) || trial_.report.finished) return;
-    trial_.report.finished = true;
-    trial_.report.finishTime = engine::Time::time();
+  ScratchPrefs() {
+    static std::atomic<int> counter{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("stuntway-trial-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(path_);
   }
-};
-
-class CheckpointStandIn : public StandIn {
- public:
-  using StandIn::StandIn;
-  void onTriggerEnter(engine::Collider& other) override {
-    if (!isCar(other) || !trial_.car) return;
-    ++trial_.report.checkpoints;
-    trial_.haveCheckpoint = true;
-    trial_.checkpoint = trial_.car->transform().position();
+  ~ScratchPrefs() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
   }
-};
-
-// Puts the car back on the last checkpoint, held still for a moment; before any
-// checkpoint the game restarts the level, which ends the trial.
-class RespawnStandIn : public StandIn {
- public:
-  using StandIn::StandIn;
-  void onTriggerEnter(engine::Collider& other) override {
-    engine::Time::setTimeScale(1);
-    if (!isCar(other)) return;
-    ++trial_.report.falls;
-    engine::Rigidbody* rb = trial_.body();
-    if (!trial_.haveCheckpoint || !rb) {
-      trial_.restartNeeded = true;
-      return;
-    }
-    rb->constraints = engine::RigidbodyConstraints::FreezeAll;
-    trial_.car->transform().setPositionAndRotation(trial_.checkpoint, engine::Quat::euler(0, kRespawnYaw, 0));
-    startRoutine(release());
-  }
+  std::string file() const { return (path_ / "prefs.json").string(); }
 
  private:
-  engine::Routine release() {
-    co_await engine::waitForSeconds(kRespawnHoldSeconds);
-    if (engine::Rigidbody* rb = trial_.body()) rb->constraints = engine::RigidbodyConstraints::None;
-  }
+  std::filesystem::path path_;
 };
 
-// A jump taken fast enough goes into slow motion half a second later, and the
-// car is snapped upright, facing the world's forward, for up to 3 real seconds.
-class SlowMotionStandIn : public StandIn {
- public:
-  using StandIn::StandIn;
-  void onTriggerEnter(engine::Collider& other) override {
-    if (!isCar(other)) return;
-    const float speed = trial_.carSpeed();
-    trial_.report.fastestSlowMotionEntry = std::max(trial_.report.fastestSlowMotionEntry, speed);
-    if (speed < kSlowMotionSpeed) return;
-    ++trial_.report.slowMotionJumps;
-    startRoutine(slowMotion());
-  }
-  void fixedUpdate() override {
-    engine::Rigidbody* rb = trial_.body();
-    if (!upright_ || !rb) return;
-    rb->moveRotation(engine::Quat::identity());
-    if (engine::sameRotation(rb->transform().rotation(), engine::Quat::identity())) upright_ = false;
-  }
+bool startsWith(const std::string& line, const char* prefix) { return line.rfind(prefix, 0) == 0; }
 
- private:
-  engine::Routine slowMotion() {
-    co_await engine::waitForSeconds(kSlowMotionDelay);
-    engine::Time::setTimeScale(kSlowMotionScale);
-    upright_ = true;
-    co_await engine::waitForSecondsRealtime(kUprightSnapSeconds);
-    upright_ = false;
+// The driven car's own flames and steam, as the fire and water switch them.
+bool carEffectOn(const gameManager& level, int car, const char* name) {
+  if (car < 0 || car >= static_cast<int>(level.carsTimeline.size()) || !level.carsTimeline[car].present()) return false;
+  for (engine::Transform* child : level.carsTimeline[car]->transform().children()) {
+    if (child->gameObject().name == name) return child->gameObject().activeSelf();
   }
-  bool upright_ = false;
-};
-
-class CountingStandIn : public StandIn {
- public:
-  CountingStandIn(Trial& trial, int TrialReport::*counter) : StandIn(trial), counter_(counter) {}
-  void onTriggerEnter(engine::Collider& other) override {
-    if (isCar(other)) ++(trial_.report.*counter_);
-  }
-
- private:
-  int TrialReport::*counter_;
-};
-
-CourseAttachments standIns(Trial& trial) {
-  CourseAttachments a;
-  a.finishTrigger = [&trial](GameObject& o, const CourseVolume&) { o.addComponent<FinishStandIn>(trial); };
-  a.checkpoint = [&trial](GameObject& o, const CourseVolume&) { o.addComponent<CheckpointStandIn>(trial); };
-  a.respawnVolume = [&trial](GameObject& o, const CourseVolume&) { o.addComponent<RespawnStandIn>(trial); };
-  a.slowMotionZone = [&trial](GameObject& o, const CourseVolume&) { o.addComponent<SlowMotionStandIn>(trial); };
-  a.fire = [&trial](GameObject& o, const CourseVolume&) { o.addComponent<CountingStandIn>(trial, &TrialReport::fires); };
-  a.fireOut = [&trial](GameObject& o, const CourseVolume&) { o.addComponent<CountingStandIn>(trial, &TrialReport::fireOuts); };
-  return a;
+  return false;
 }
 
 }  // namespace
 
 std::string TrialReport::summary() const {
-  char text[320];
+  char text[360];
   std::snprintf(text, sizeof text,
-                "%s at %.1f s game time (%ld frames), %d falls, %d checkpoints, %d slow-motion jumps (fastest entry %.1f), "
-                "%d fires, %d fire-outs, top speed %.1f, worst offset %.1f, last at (%.1f, %.1f, %.1f)",
-                finished ? "finished" : "NOT finished", finished ? finishTime : gameSeconds, frames, falls, checkpoints,
-                slowMotionJumps, fastestSlowMotionEntry, fires, fireOuts, topSpeed, worstOffset, lastPosition.x,
-                lastPosition.y, lastPosition.z);
+                "%s at %.1f s of driving (%ld frames), %d falls, %d restarts, %d checkpoints, %d slow-motion jumps, "
+                "fire %s, %d engine errors, top speed %.1f, worst offset %.1f, last at (%.1f, %.1f, %.1f)",
+                finished ? "finished" : "NOT finished", finished ? finishTime : drivingSeconds, frames, falls, restarts,
+                checkpoints, slowMotionJumps, caughtFire ? (fireWentOut ? "caught and put out" : "caught") : "never caught",
+                engineErrors, topSpeed, worstOffset, lastPosition.x, lastPosition.y, lastPosition.z);
   return text;
 }
 
-TrialReport driveCourse(const CourseFile& course, const TrialOptions& options) {
+TrialReport driveLevel(const TrialOptions& o) {
   const auto wallStart = std::chrono::steady_clock::now();
-  Trial trial;
+  TrialReport r;
+  ScratchPrefs prefs;
   {
-    engine::Engine engine;
-    engine::PhysicsWorld::install(engine);
-    engine.registerScene("Game", [&](engine::Engine& e) {
-      GameObject& root = e.createObject("Course");
-      buildCourse(course, root, standIns(trial));
-      root.setActive(true);
-      const Vec3 start = course.startPosition + Vec3{0, options.car.wheelRadius + 0.05f, 0};
-      GameObject& car = engine::buildCar(e, options.car, start, nullptr, false);
-      car.transform().setRotation(engine::Quat::euler(0, course.startYaw, 0));
-      car.setActive(true);
-      trial.car = car;
-    });
-    engine.loadScene("Game");
-    engine.frame(options.frameTime);
-    Autopilot& autopilot = Autopilot::ensure(engine);
-    autopilot.setDriving(true);
-
-    const double limit = options.timeLimit > 0 ? options.timeLimit : course.timeLimit;
-    TrialReport& r = trial.report;
-    while (!r.finished && !trial.restartNeeded && engine::Time::time() < limit) {
-      engine.frame(options.frameTime);
-      ++r.frames;
-      if (auto* car = engine::VehicleController::instance.get()) {
-        r.topSpeed = std::max(r.topSpeed, car->speed());
-        // In the air the car is off the line's arc by design; on the wheels it is a mistake.
-        if (car->wheelsOnGround() == 4) r.worstOffset = std::max(r.worstOffset, autopilot.offset());
-      }
+    Options options;
+    options.headless = true;
+    options.prefsPath = prefs.file();
+    App app(options);
+    engine::Engine& e = app.engine();
+    app.frame(o.frameTime);  // the loading scene wakes the progress store
+    engine::PrefStore& store = engine::prefs();
+    store.setInt(dataController::SELECTED_LEVEL, o.level);
+    store.setInt(keys::mySelectedCar.name, o.car);
+    if (o.carFigures) {
+      store.setFloat(figureKeys(o.car)[0], o.carFigures->acceleration);
+      store.setFloat(figureKeys(o.car)[1], o.carFigures->topSpeed);
     }
-    r.gameSeconds = engine::Time::time();
-    if (trial.car) r.lastPosition = trial.car->transform().position();
+    e.loadScene("Game");
+    for (int i = 0; i < kSceneLoadFrames && e.sceneLoadPending(); ++i) app.frame(o.frameTime);
+    Autopilot& autopilot = Autopilot::ensure(e);
+    autopilot.style = o.style;
+    autopilot.setDriving(true);
+    e.log().takeNew();
+
+    const CourseLoad course = loadLevelCourse(o.level);
+    const double limit = o.timeLimit > 0 ? o.timeLimit : course ? course.course->timeLimit : 60;
+    const double start = e.clock().time;
+    std::optional<double> drivingFrom;
+    bool slowed = false, burning = false;
+    while (!r.finished) {
+      if (!app.frame(o.frameTime)) break;
+      ++r.frames;
+      const double now = e.clock().time;
+      const gameManager* level = gameManager::instance.get();
+      if (!drivingFrom && level && level->enableControls) drivingFrom = now;
+      for (const std::string& line : e.log().takeNew()) {
+        if (line == "Selected level on trigger in level complete") r.finished = true;
+        if (line == "RespawnCollidedWithPlayer") ++r.falls;
+        if (startsWith(line, "PLAYER_POSITION_RESPAWN: ")) ++r.checkpoints;
+        // A respawn before any checkpoint: the game loads the level again.
+        if (line == "PLAYER_POSITION: 0") ++r.restarts;
+      }
+      const float scale = e.clock().timeScale;
+      const bool slow = scale > 0 && scale < 1;
+      if (slow && !slowed) ++r.slowMotionJumps;
+      slowed = slow;
+      if (level) {
+        const bool onFire = carEffectOn(*level, o.car, "CarFire");
+        r.caughtFire = r.caughtFire || onFire;
+        if (burning && !onFire && carEffectOn(*level, o.car, "CarSteam")) r.fireWentOut = true;
+        burning = onFire;
+      }
+      if (auto* car = engine::VehicleController::instance.get(); car && car->gameObject().activeInHierarchy()) {
+        r.topSpeed = std::max(r.topSpeed, car->speed());
+        // In the air the car is off the line's arc by design; on its wheels it is a mistake.
+        if (car->wheelsOnGround() == 4) r.worstOffset = std::max(r.worstOffset, autopilot.offset());
+        r.lastPosition = car->transform().position();
+      }
+      if (drivingFrom) r.drivingSeconds = now - *drivingFrom;
+      if (r.finished) r.finishTime = r.drivingSeconds;
+      if (r.drivingSeconds > limit || (!drivingFrom && now - start > kLongestOpening)) break;
+    }
+    r.gameSeconds = e.clock().time - start;
+    r.engineErrors = static_cast<int>(e.log().errors().size());
   }
-  trial.report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  return trial.report;
+  r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  return r;
 }
 
 }  // namespace game

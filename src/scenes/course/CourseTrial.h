@@ -1,48 +1,56 @@
 #pragma once
-// A course driven by the autopilot from start to finish in an engine of its own,
-// headless: how a level is proven finishable (tests) and how fast a level runs
-// (benchmarks). The course's triggers get small stand-ins for the game's
-// components that keep score of what happened, and do to the car what the game's
-// would (respawn at the last checkpoint, slow motion with its upright snap), so
-// a level that passes here also plays in the game.
+// A level of the real "Game" scene driven by the autopilot from the start to the
+// finish, headless, in a game of its own: how a level is proven finishable with
+// every car (tests), how fast a level runs (benchmarks) and how hard it is for a
+// clumsy driver (the novice's runs). Nothing of the game is restated here: the
+// report is what the game itself did, read from its log, its clock and its cars.
+#include <cstdint>
+#include <optional>
 #include <string>
 
+#include "app/Autopilot.h"
 #include "platform/core/Math.h"
-#include "platform/vehicle/CarBuilder.h"
-#include "scenes/course/CourseFile.h"
 
 namespace game {
 
 struct TrialOptions {
-  engine::CarDesign car;
+  int level = 0;  // level index 0..29
+  int car = 0;    // car index 0..2
+  // The car's figures as the showroom's upgrades would leave them; unset: what
+  // a first run of the game has.
+  struct Figures {
+    float acceleration, topSpeed;
+  };
+  std::optional<Figures> carFigures;
+  Autopilot::Style style;  // how well the autopilot drives
   double frameTime = 1.0 / 60.0;
-  float timeLimit = 0;  // game seconds; 0 takes the course's own
+  // Game seconds of driving allowed, counted from when the level hands over the
+  // controls (after any opening fly-over); 0 takes the course's own limit.
+  float timeLimit = 0;
 };
 
 struct TrialReport {
   bool finished = false;
-  double finishTime = 0;        // game seconds from the first frame
-  double gameSeconds = 0;       // game seconds run
+  double finishTime = 0;    // game seconds of driving to the finish
+  double drivingSeconds = 0;  // game seconds of driving run
+  double gameSeconds = 0;   // game seconds run in all, fly-over included
   long frames = 0;
-  int falls = 0;                // the car entered a respawn volume
-  int checkpoints = 0;          // checkpoint entries
-  int slowMotionJumps = 0;      // slow-motion zone entries at 15 units/s or more
-  float fastestSlowMotionEntry = 0;
-  int fires = 0;                // fire volume entries
-  int fireOuts = 0;             // extinguishing surface entries
+  int falls = 0;            // the car entered a respawn volume
+  int restarts = 0;         // ... before any checkpoint, so the level started over
+  int checkpoints = 0;      // checkpoint entries
+  int slowMotionJumps = 0;  // times the game went into slow motion
+  bool caughtFire = false;  // the car was set on fire
+  bool fireWentOut = false; // and put out again
+  int engineErrors = 0;
   float topSpeed = 0;
-  float worstOffset = 0;        // furthest the car strayed from the racing line
+  float worstOffset = 0;    // furthest the car strayed from the racing line on its wheels
   engine::Vec3 lastPosition{};
-  double wallSeconds = 0;       // real time the run took
+  double wallSeconds = 0;   // real time the run took
 
   // "finished in 41.2 s, 0 falls, ..." for test messages and the benchmark.
   std::string summary() const;
 };
 
-// Needs no engine to exist; makes one, runs it and throws it away.
-TrialReport driveCourse(const CourseFile& course, const TrialOptions& options = {});
-
-// The speed at which a car entering a slow-motion zone sets off slow motion.
-inline constexpr float kSlowMotionSpeed = 15;
+TrialReport driveLevel(const TrialOptions& options);
 
 }  // namespace game
