@@ -15,6 +15,7 @@
 
 #include "app/AdCommands.h"
 #include "app/Autopilot.h"
+#include "app/LevelShot.h"
 #include "app/RecordsCommands.h"
 #include "app/ScriptDriver.h"
 #include "level/RunProof.h"
@@ -56,7 +57,8 @@ void App::installSignalHandlers() {
 int App::pendingSignal() { return caughtSignal; }
 
 App::App(const Options& options) : options_(options) {
-  const bool demo = options_.headless && options_.script.empty();
+  // The demo and a level's picture are not the player's game: they keep to a store of their own.
+  const bool demo = (options_.headless && options_.script.empty()) || options_.levelShot;
   build(demo ? demoStorePath() : chosenStorePath());
 }
 
@@ -112,6 +114,14 @@ bool App::frame(double dt) {
 int App::stopStatus() const { return pendingSignal() != 0 ? 128 + pendingSignal() : 0; }
 
 int App::run() {
+  if (options_.levelShot) {
+    // No display needed: the picture is drawn off screen when there is none.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!openWindow()) return 1;
+    const int status = takeLevelShot(*this, *options_.levelShot - 1, options_.levelShotFile);
+    engine_->shutdown();
+    return status;
+  }
   if (!options_.headless && !openWindow()) {
     if (!options_.script.empty()) return 1;
     // Built on the player's store, with nothing run yet: build again on the demo's.

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <charconv>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -62,6 +63,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
   app.add_option("--verify", options.verify, "replay FILE.ghost headless; exit 0 if it reproduces its time and final pose")
       ->check(CLI::ExistingFile);
   app.add_flag("--par-times", options.parTimes, "drive every level with the autopilot (car 0, default upgrades) and print par times");
+  std::vector<std::string> shot;
+  auto* shotOption = app.add_option("--level-shot", shot, "N FILE: write a picture of level N (1-30) to the PNG FILE and quit")
+                         ->expected(2);
   app.add_flag("--help-script", helpScript, "list the script driver's commands");
   try {
     app.parse(argc, argv);
@@ -75,6 +79,16 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
   if (helpScript) {
     std::cout << scriptHelp() << adScriptHelp();
     return 0;
+  }
+  if (*shotOption) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(shot[0].data(), shot[0].data() + shot[0].size(), n);
+    if (ec != std::errc() || end != shot[0].data() + shot[0].size() || n < 1 || n > 30) {
+      std::cerr << "stuntway: --level-shot: the level must be 1 to 30, got '" << shot[0] << "' (see --help)\n";
+      return 2;
+    }
+    options.levelShot = n;
+    options.levelShotFile = shot[1];
   }
   if (*levelOption) options.level = level;
   if (*carOption) options.car = car;

@@ -20,6 +20,8 @@ struct Options {
   std::optional<int> car;    // car index 0-2 for a direct start
   std::string verify;        // a ghost file to replay and check
   bool parTimes = false;     // drive every level with the autopilot and print its times
+  std::optional<int> levelShot;  // 1-based level to take a picture of, into levelShotFile
+  std::string levelShotFile;
 };
 
 // Parses the command line. Returns an exit status when the program should stop

@@ -286,7 +286,7 @@ BuiltCourse buildLevelFileCourse(GameObject& root, int levelIndex, const CourseA
     engine::Debug::logError(load.error + " (level " + std::to_string(levelIndex + 1) + " uses the test course)");
     return buildTestCourse(root, levelIndex, attach);
   }
-  return buildCourse(*load.course, root, attach);
+  return buildCourse(*load.course, root, attach, themeForLevel(levelIndex));
 }
 
 // ------------------------------------------------------------------ the scene

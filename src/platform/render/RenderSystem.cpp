@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Camera.h"
+#include "platform/core/WorldLook.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/fx/ParticleSystem.h"
@@ -77,6 +78,14 @@ void RenderSystem::screenshot(const std::string& path) {
   window_->swap();
 }
 
+gl::Image RenderSystem::capture() {
+  draw();
+  auto [w, h] = window_->sizeInPixels();
+  gl::Image picture = gl::readBackBuffer(w, h);
+  window_->swap();
+  return picture;
+}
+
 void RenderSystem::draw() {
   auto [w, h] = window_->sizeInPixels();
   Canvas::setAspect(static_cast<float>(w), static_cast<float>(h));
@@ -91,10 +100,13 @@ void RenderSystem::fillScene() {
   scene_.clear();
   Engine& e = Engine::current();
   const Camera* view = nullptr;
+  const WorldLook* look = nullptr;
   for (Component* c : e.components()) {
     if (!c || !c->isActiveAndEnabled() || c->gameObject().destroyed()) continue;
     if (auto* cam = dynamic_cast<Camera*>(c)) {
       if (!view || cam->depth >= view->depth) view = cam;
+    } else if (auto* l = dynamic_cast<WorldLook*>(c)) {
+      look = l;
     } else if (auto* mesh = dynamic_cast<MeshRenderer*>(c); mesh && mesh->mesh) {
       const Transform& t = mesh->transform();
       const TriangleMesh& m = *mesh->mesh;
@@ -133,6 +145,23 @@ void RenderSystem::fillScene() {
     scene_.environment.groundHeight = view->groundHeight;
     scene_.environment.ground = toGl(view->groundColor);
   }
+  if (look) applyLook(*look);
+}
+
+void RenderSystem::applyLook(const WorldLook& look) {
+  gl::Environment& env = scene_.environment;
+  env.skyTop = toGl(look.skyTop);
+  env.skyHorizon = toGl(look.skyHorizon);
+  env.lightDirection = toGl(look.lightDirection);
+  env.light = toGl(look.light);
+  env.ambient = toGl(look.ambient);
+  env.showSun = look.showSun;
+  env.fogStart = look.fogStart;
+  env.fogEnd = look.fogEnd;
+  env.showGround = look.showGround;
+  env.groundHeight = look.groundHeight;
+  env.ground = toGl(look.groundColor);
+  env.groundTile = look.groundTile;
 }
 
 void RenderSystem::drawUi() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/render/gl/Image.h"
 #include "platform/render/gl/Renderer2D.h"
 #include "platform/render/gl/Renderer3D.h"
 #include "platform/render/gl/Scene3D.h"
@@ -15,6 +16,7 @@ namespace engine {
 
 class GameObject;
 class RectTransform;
+class WorldLook;
 
 class RenderSystem : public EngineSystem {
  public:
@@ -29,11 +31,14 @@ class RenderSystem : public EngineSystem {
   void render() override;
   // Draws the current state again and writes it to a PNG.
   void screenshot(const std::string& path);
+  // Draws the current state again and returns the picture.
+  gl::Image capture();
   const gl::Renderer3D::Stats& lastFrameStats() const { return renderer3d_->lastFrame(); }
 
  private:
   void draw();
   void fillScene();
+  void applyLook(const WorldLook& look);
   void drawUi();
   void drawWidget(GameObject& object, float scale, float height);
   void drawAdOverlay(float scale, float height);

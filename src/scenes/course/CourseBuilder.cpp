@@ -8,6 +8,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/MeshRenderer.h"
 #include "platform/physics/Rigidbody.h"
+#include "scenes/course/CourseTheme.h"
 #include "scenes/course/MovingHazard.h"
 #include "scenes/course/PieceMeshes.h"
 #include "scenes/course/RacingLine.h"
@@ -22,11 +23,7 @@ using engine::Vec3;
 
 namespace {
 
-// The look of a stunt course in the sky: blue and violet decks, orange kickers,
-// yellow landings.
-constexpr Color kDeckColors[] = {Color::rgb(58, 120, 228), Color::rgb(150, 96, 226)};
-constexpr Color kRampColor = Color::rgb(255, 138, 28);
-constexpr Color kWedgeColor = Color::rgb(255, 208, 40);
+// Decks, kickers and landings take their theme's colours; the rest is the same by day and night.
 constexpr Color kStuntColor = Color::rgb(236, 64, 96);
 constexpr Color kBoostColor = Color::rgb(20, 230, 210);
 constexpr Color kBoostArrow = Color::rgb(250, 255, 255);
@@ -97,11 +94,11 @@ void call(const F& f, Args&... args) {
   if (f) f(args...);
 }
 
-Color pieceColor(const CoursePiece& piece, size_t index) {
+Color pieceColor(const CoursePiece& piece, size_t index, const CourseTheme& theme) {
   if (piece.color) return *piece.color;
   switch (piece.kind) {
-    case PieceKind::Ramp: return kRampColor;
-    case PieceKind::Wedge: return kWedgeColor;
+    case PieceKind::Ramp: return theme.ramp;
+    case PieceKind::Wedge: return theme.wedge;
     case PieceKind::Boost: return kBoostColor;
     case PieceKind::Hazard: return kHazardColor;
     case PieceKind::Loop:
@@ -111,7 +108,7 @@ Color pieceColor(const CoursePiece& piece, size_t index) {
     case PieceKind::Slope:
     case PieceKind::Tunnel: break;
   }
-  return kDeckColors[index % 2];
+  return theme.decks[index % 2];
 }
 
 void addDrawing(GameObject& o, engine::SharedMesh mesh, Color color) {
@@ -166,14 +163,15 @@ void buildHazard(GameObject& o, const CoursePiece& piece, Color color) {
   hazard.phase = piece.phase;
 }
 
-void buildPiece(CourseObjects& objects, const CoursePiece& piece, size_t index) {
+void buildPiece(CourseObjects& objects, const CoursePiece& piece, size_t index, CourseScenery& scenery) {
   const char* name = piece.kind == PieceKind::Boost ? "BoostPad" : piece.kind == PieceKind::Hazard ? "Hazard" : "Piece";
   GameObject& o = objects.create(name + std::to_string(index + 1), piece.position, {});
   Quat rotation = Quat::euler(piece.rotation);
   // A wedge is a ramp turned round: its top falls along the piece's forward.
   if (piece.kind == PieceKind::Wedge) rotation = rotation * Quat::angleAxis(180, Vec3::up());
   o.transform().setLocalRotation(rotation);
-  const Color color = pieceColor(piece, index);
+  const Color color = pieceColor(piece, index, *scenery.theme);
+  if (scenery.theme->edgeLights) scenery.litEdges.push_back({&o, piece, color});
   switch (piece.kind) {
     case PieceKind::Boost: return buildBoost(objects, o, piece, color);
     case PieceKind::Hazard: return buildHazard(o, piece, color);
@@ -181,7 +179,7 @@ void buildPiece(CourseObjects& objects, const CoursePiece& piece, size_t index) 
     case PieceKind::Ramp:
     case PieceKind::Wedge: {
       const MeshShape shape = piece.kind == PieceKind::Box ? MeshShape::Box : MeshShape::Wedge;
-      addDrawing(o, buildDeckMesh(piece), color);
+      scenery.decks.push_back({&o, piece, color});
       auto& collider = o.addComponent<engine::MeshCollider>();
       collider.shape = shape;
       collider.size = piece.size;
@@ -203,16 +201,17 @@ void buildPiece(CourseObjects& objects, const CoursePiece& piece, size_t index) 
 
 }  // namespace
 
-BuiltCourse buildCourse(const CourseFile& course, GameObject& root, const CourseAttachments& attach) {
+BuiltCourse buildCourse(const CourseFile& course, GameObject& root, const CourseAttachments& attach, const CourseTheme& theme) {
   root.setActive(false);
   CourseObjects objects(root.engine(), root);
+  CourseScenery& scenery = addWorld(root, course, theme);
   BuiltCourse built;
   built.root = &root;
 
   built.racingLine = &root.addComponent<RacingLine>();
   built.racingLine->setPoints(course.racingLine);
 
-  for (size_t i = 0; i < course.pieces.size(); ++i) buildPiece(objects, course.pieces[i], i);
+  for (size_t i = 0; i < course.pieces.size(); ++i) buildPiece(objects, course.pieces[i], i, scenery);
 
   GameObject& start = objects.create("StartMarker", course.startPosition, {0, course.startYaw, 0});
   start.tag = "mapStarting";

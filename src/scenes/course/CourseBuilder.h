@@ -8,6 +8,7 @@
 
 #include "platform/core/GameObject.h"
 #include "scenes/course/CourseFile.h"
+#include "scenes/course/CourseTheme.h"
 
 namespace game {
 
@@ -40,6 +41,8 @@ struct BuiltCourse {
 // Builds the course under `root` (positions in the file are in root's frame). The
 // root is switched off first and left off, so nothing of an unplayed course wakes
 // or joins the physics world until the level switches its root on.
-BuiltCourse buildCourse(const CourseFile& course, engine::GameObject& root, const CourseAttachments& attach = {});
+// The course takes the look of `theme` (deck colours, sky, scenery).
+BuiltCourse buildCourse(const CourseFile& course, engine::GameObject& root, const CourseAttachments& attach = {},
+                        const CourseTheme& theme = dayTheme());
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "scenes/course/CourseFile.h"
 
@@ -23,6 +24,8 @@ constexpr float kTileShade = 0.9f;
 constexpr float kRailHeight = 0.9f;
 constexpr float kRailWidth = 0.3f;
 constexpr float kRailPaint = 1.3f;
+constexpr float kEdgeLightWidth = 0.25f;
+constexpr float kEdgeLightHeight = 0.04f;
 
 // Eases 0..1 with level ends, so a piece built on it meets flat road without a kink.
 float smooth(float u) { return u * u * (3 - 2 * u); }
@@ -203,13 +206,13 @@ void addSweep(TriangleMesh& mesh, const Sweep& sweep) {
       const Vec3 outward = (a + c) - (ua + uc);
       const float paint = profiles[k][i].paint * tile + (sweep.tiles ? grain(k, static_cast<int>(i)) : 0.0f);
       out.quad(a, b, c, d, outward, paint);
-      out.quad(ua, ub, uc, ud, -outward, 1);
+      out.quad(ua, ub, uc, ud, -outward, sweep.shellPaint);
     }
     if (!sweep.closed) {
       for (size_t i : {size_t{0}, columns - 1}) {
         const size_t neighbour = i == 0 ? 1 : columns - 2;
         const Vec3 away = (top(k, i) + under(k, i)) - (top(k, neighbour) + under(k, neighbour));
-        out.quad(top(k, i), under(k, i), under(k + 1, i), top(k + 1, i), away, 1);
+        out.quad(top(k, i), under(k, i), under(k + 1, i), top(k + 1, i), away, sweep.shellPaint);
       }
     }
   }
@@ -218,7 +221,7 @@ void addSweep(TriangleMesh& mesh, const Sweep& sweep) {
     const Vec3 outward = k == 0 ? -frames[k].forward : frames[k].forward;
     for (size_t i = 0; i < bands; ++i) {
       const size_t j = (i + 1) % columns;
-      out.quad(top(k, i), top(k, j), under(k, j), under(k, i), outward, 1);
+      out.quad(top(k, i), top(k, j), under(k, j), under(k, i), outward, sweep.shellPaint);
     }
   }
 }
@@ -274,28 +277,95 @@ engine::SharedMesh buildPieceMesh(const CoursePiece& p) {
   return mesh;
 }
 
-engine::SharedMesh buildDeckMesh(const CoursePiece& p) {
-  auto mesh = std::make_shared<TriangleMesh>();
+namespace {
+// A box or ramp's deck as a road swept along its length, in the piece's own
+// frame and centred: a ramp's top climbs from its floor at the back edge.
+Sweep deckSweep(const CoursePiece& p) {
   const Vec3 half = p.size * 0.5f;
   const bool ramp = p.kind != PieceKind::Box;
   Sweep deck;
   deck.length = p.size.z;
   deck.segments = segmentsFor(p.size.z);
-  // In the piece's own frame, centred: a ramp's top climbs from its floor at the back edge.
   deck.path = [=](float s) {
     PathFrame f;
     f.origin = {0, ramp ? -half.y + p.size.y * s / p.size.z : half.y, s - half.z};
     return f;
   };
-  deck.profile = [=](float s) {
-    std::vector<ProfileColumn> columns = roadProfile(p.size.x, ramp ? p.size.y * s / p.size.z : p.size.y);
-    return columns;
-  };
-  addSweep(*mesh, deck);
-  if (p.rails != Rails::None) {
-    Sweep rail = deck;
-    addRails(*mesh, rail, p.size.x, p.rails);
+  deck.profile = [=](float s) { return roadProfile(p.size.x, ramp ? p.size.y * s / p.size.z : p.size.y); };
+  return deck;
+}
+
+// The road along which a piece's edges can be lit, if it has plain edges.
+std::optional<Sweep> edgeSweep(const CoursePiece& p) {
+  Sweep road;
+  switch (p.kind) {
+    case PieceKind::Box:
+    case PieceKind::Ramp:
+    case PieceKind::Wedge: return deckSweep(p);
+    case PieceKind::Curve:
+      road.path = curvePath(p);
+      road.length = curveLength(p);
+      road.segments = segmentsFor(road.length, p.angle);
+      return road;
+    case PieceKind::Slope:
+      road.path = straightPath(p.length, p.rise);
+      road.length = p.length;
+      road.segments = std::max(segmentsFor(p.length), 12);
+      return road;
+    case PieceKind::Tunnel:
+      road.path = straightPath(p.length, 0);
+      road.length = p.length;
+      road.segments = segmentsFor(p.length);
+      return road;
+    case PieceKind::Loop:
+    case PieceKind::HalfPipe:
+    case PieceKind::Boost:
+    case PieceKind::Hazard: break;
   }
+  return std::nullopt;
+}
+}  // namespace
+
+engine::SharedMesh buildDeckMesh(const CoursePiece& p) {
+  auto mesh = std::make_shared<TriangleMesh>();
+  const Sweep deck = deckSweep(p);
+  addSweep(*mesh, deck);
+  if (p.rails != Rails::None) addRails(*mesh, deck, p.size.x, p.rails);
+  return mesh;
+}
+
+engine::SharedMesh buildEdgeLights(const CoursePiece& p, float glow) {
+  std::optional<Sweep> road = edgeSweep(p);
+  if (!road) return nullptr;
+  const float width = p.kind == PieceKind::Box || p.kind == PieceKind::Ramp || p.kind == PieceKind::Wedge ? p.size.x : p.width;
+  auto mesh = std::make_shared<TriangleMesh>();
+  for (float side : {-1.0f, 1.0f}) {
+    Sweep strip = *road;
+    const float outer = side * width * 0.5f, inner = outer - side * kEdgeLightWidth;
+    const float left = std::min(inner, outer), right = std::max(inner, outer);
+    // A thin strip lying on the road: its underside sits on the surface, facing down.
+    strip.profile = [=](float) {
+      return std::vector<ProfileColumn>{{left, kEdgeLightHeight, left, 0, glow}, {right, kEdgeLightHeight, right, 0, glow}};
+    };
+    strip.tiles = false;
+    addSweep(*mesh, strip);
+  }
+  return mesh;
+}
+
+engine::SharedMesh buildGlowingCube(float glow) {
+  auto mesh = std::make_shared<TriangleMesh>();
+  Sweep cube;
+  cube.length = 1;
+  cube.path = [](float s) {
+    PathFrame f;
+    f.origin = {0, 0, s - 0.5f};
+    return f;
+  };
+  cube.profile = [glow](float) { return std::vector<ProfileColumn>{{-0.5f, 0.5f, -0.5f, -0.5f, glow}, {0.5f, 0.5f, 0.5f, -0.5f, glow}}; };
+  cube.tiles = false;
+  cube.shellPaint = glow;
+  addSweep(*mesh, cube);
   return mesh;
 }
 

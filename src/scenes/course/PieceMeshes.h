@@ -38,6 +38,7 @@ struct Sweep {
   bool closed = false;  // the last column joins the first (a pipe)
   bool caps = true;     // close the two ends
   bool tiles = true;    // alternate the paint along the road
+  float shellPaint = 1;  // the paint of the underside, the sides and the ends
 };
 
 // Adds the swept solid's triangles to `mesh`.
@@ -48,5 +49,11 @@ void addSweep(engine::TriangleMesh& mesh, const Sweep& sweep);
 engine::SharedMesh buildPieceMesh(const CoursePiece& piece);
 // A box or ramp's deck drawn with painted tiles (its collider stays the exact box or wedge).
 engine::SharedMesh buildDeckMesh(const CoursePiece& piece);
+// Strips of light along the two edges of a road's surface, painted `glow` times
+// brighter than their colour so they shine in the dark; null for pieces with
+// no plain edges (loops, half-pipes, pads, hazards).
+engine::SharedMesh buildEdgeLights(const CoursePiece& piece, float glow);
+// A unit cube (-0.5..0.5) painted `glow` on every face: a window or a beacon at night.
+engine::SharedMesh buildGlowingCube(float glow);
 
 }  // namespace game

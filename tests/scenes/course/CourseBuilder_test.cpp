@@ -121,7 +121,10 @@ TEST_F(CourseBuilderTest, VolumesAreTriggersOfTheirSizeAndPiecesAreSolid) {
   ASSERT_NE(deck->getComponent<engine::MeshCollider>(), nullptr);
   EXPECT_FALSE(deck->getComponent<engine::MeshCollider>()->isTrigger);
   EXPECT_EQ(deck->getComponent<engine::MeshCollider>()->size, (Vec3{10, 1, 120}));
-  // The deck is drawn painted in tiles, over exactly the box it is.
+  // Once the course is on, the deck is drawn painted in tiles, over exactly the box it is.
+  EXPECT_EQ(deck->getComponent<engine::MeshRenderer>(), nullptr) << "an unplayed course draws nothing yet";
+  root.setActive(true);
+  ASSERT_NE(deck->getComponent<engine::MeshRenderer>(), nullptr);
   const engine::SharedMesh& drawn = deck->getComponent<engine::MeshRenderer>()->mesh;
   ASSERT_NE(drawn, nullptr);
   EXPECT_EQ(drawn->boundsMax() - drawn->boundsMin(), (Vec3{10, 1, 120}));
