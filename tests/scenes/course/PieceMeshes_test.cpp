@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "scenes/course/CourseBuilder.h"
@@ -138,6 +139,40 @@ TEST_F(PieceRays, AHazardFollowsGameTimeHoweverTheFramesFall) {
   EXPECT_NEAR(block->transform().position().x, -4, 0.05f);
   frames(60, 1.0 / 120.0);  // half a second more, in smaller frames: the middle
   EXPECT_NEAR(block->transform().position().x, 0, 0.05f);
+}
+
+// A boost pad speeds a slower car up to the pad's speed along the pad, and
+// leaves a faster one as it was.
+TEST_F(PieceRays, ABoostPadOnlyEverSpeedsACarUp) {
+  struct Case {
+    float arriving, leaving;
+  };
+  for (const Case c : {Case{10, 25}, Case{30, 30}}) {
+    CourseFile course;
+    CoursePiece pad;
+    pad.kind = PieceKind::Boost;
+    pad.position = {0, 0, 10};
+    pad.width = 4;
+    pad.length = 3;
+    pad.speed = 25;
+    course.pieces = {pad};
+    engine::GameObject& root = object("Course");
+    buildCourse(course, root);
+    root.setActive(true);
+    engine::GameObject& car = object("Car");
+    car.transform().setPosition({0, 0.8f, 0});
+    auto& body = car.addComponent<engine::Rigidbody>();
+    body.useGravity = false;
+    engine::GameObject& shell = object("Body", &car);
+    shell.tag = "Player";
+    shell.addComponent<engine::BoxCollider>().size = {1.8f, 0.9f, 4.2f};
+    frames(1);
+    body.setVelocity({0, 0, c.arriving});
+    frames(90);
+    EXPECT_NEAR(body.velocity().z, c.leaving, 0.01f) << "arriving at " << c.arriving;
+    engine().destroyImmediate(car);
+    engine().destroyImmediate(root);
+  }
 }
 
 }  // namespace
