@@ -111,12 +111,6 @@ Color pieceColor(const CoursePiece& piece, size_t index, const CourseTheme& them
   return theme.decks[index % 2];
 }
 
-void addDrawing(GameObject& o, engine::SharedMesh mesh, Color color) {
-  auto& drawing = o.addComponent<engine::MeshRenderer>();
-  drawing.mesh = std::move(mesh);
-  drawing.color = color;
-}
-
 // A box's rails stand on its top at its long edges, solid like the deck.
 void addBoxRails(CourseObjects& objects, GameObject& deck, const CoursePiece& piece) {
   for (float side : {-1.0f, 1.0f}) {
@@ -179,7 +173,7 @@ void buildPiece(CourseObjects& objects, const CoursePiece& piece, size_t index, 
     case PieceKind::Ramp:
     case PieceKind::Wedge: {
       const MeshShape shape = piece.kind == PieceKind::Box ? MeshShape::Box : MeshShape::Wedge;
-      scenery.decks.push_back({&o, piece, color});
+      scenery.roads.push_back({&o, piece, color});
       auto& collider = o.addComponent<engine::MeshCollider>();
       collider.shape = shape;
       collider.size = piece.size;
@@ -191,9 +185,10 @@ void buildPiece(CourseObjects& objects, const CoursePiece& piece, size_t index, 
     case PieceKind::Loop:
     case PieceKind::HalfPipe:
     case PieceKind::Tunnel: {
-      const engine::SharedMesh mesh = piece.mesh ? piece.mesh : buildPieceMesh(piece);
-      addDrawing(o, mesh, color);
-      o.addComponent<engine::MeshCollider>().mesh = mesh;
+      CoursePiece drawn = piece;
+      if (!drawn.mesh) drawn.mesh = buildPieceMesh(piece);
+      scenery.roads.push_back({&o, drawn, color});
+      o.addComponent<engine::MeshCollider>().mesh = drawn.mesh;
       return;
     }
   }

@@ -38,8 +38,8 @@ constexpr CourseTheme kThemes[] = {
 constexpr int kLevelsPerTheme = 10;
 constexpr float kEdgeGlow = 4.5f;  // bright enough to read as lit in the dark
 constexpr float kBeaconGlow = 9;
-constexpr int kClouds = 26;
-constexpr int kIslands = 9;
+constexpr int kClouds = 14;
+constexpr int kIslands = 6;
 constexpr int kTowers = 18;
 
 // The same scattering on every run, seeded by the course's name.
@@ -134,24 +134,50 @@ CourseScenery& addWorld(GameObject& root, const CourseFile& course, const Course
 }
 
 void CourseScenery::awake() {
-  for (const Deck& d : decks) {
-    if (!d.object) continue;
-    auto& drawing = d.object->addComponent<engine::MeshRenderer>();
-    drawing.mesh = buildDeckMesh(d.piece);
-    drawing.color = d.color;
-  }
-  for (const Deck& d : litEdges) {
-    if (!d.object) continue;
-    engine::SharedMesh lights = buildEdgeLights(d.piece, kEdgeGlow);
-    if (!lights) continue;
-    GameObject& o = gameObject().engine().createObject("EdgeLights", d.object.get());
-    auto& drawing = o.addComponent<engine::MeshRenderer>();
-    drawing.mesh = std::move(lights);
-    drawing.color = theme->edgeLight;
-  }
-  decks.clear();
-  litEdges.clear();
+  addRoads();
   if (theme) addScenery(gameObject().engine().createObject("Scenery", &gameObject()));
+}
+
+namespace {
+// Appends `mesh` as placed by `object` (a child of the course root) in the root's frame.
+void appendPlaced(engine::TriangleMesh& into, const engine::TriangleMesh& mesh, const GameObject& object) {
+  const Vec3 at = object.transform().localPosition();
+  const engine::Quat turn = object.transform().localRotation();
+  const auto first = static_cast<std::uint32_t>(into.positions.size());
+  for (size_t i = 0; i < mesh.positions.size(); ++i) {
+    into.positions.push_back(at + turn * mesh.positions[i]);
+    into.normals.push_back(turn * mesh.normals[i]);
+  }
+  for (std::uint32_t index : mesh.indices) into.indices.push_back(first + index);
+}
+
+void addDrawing(GameObject& root, const char* name, std::shared_ptr<engine::TriangleMesh> mesh, Color color) {
+  if (mesh->indices.empty()) return;
+  GameObject& o = root.engine().createObject(name, &root);
+  auto& drawing = o.addComponent<engine::MeshRenderer>();
+  drawing.mesh = std::move(mesh);
+  drawing.color = color;
+}
+}  // namespace
+
+void CourseScenery::addRoads() {
+  std::vector<std::pair<Color, std::shared_ptr<engine::TriangleMesh>>> byColor;
+  for (const Drawn& d : roads) {
+    if (!d.object) continue;
+    const engine::SharedMesh mesh = d.piece.mesh ? d.piece.mesh : buildDeckMesh(d.piece);
+    auto same = std::find_if(byColor.begin(), byColor.end(), [&](const auto& entry) { return entry.first == d.color; });
+    if (same == byColor.end()) same = byColor.insert(byColor.end(), {d.color, std::make_shared<engine::TriangleMesh>()});
+    appendPlaced(*same->second, *mesh, *d.object);
+  }
+  for (auto& [color, mesh] : byColor) addDrawing(gameObject(), "Roads", mesh, color);
+  auto lights = std::make_shared<engine::TriangleMesh>();
+  for (const Drawn& d : litEdges) {
+    if (!d.object) continue;
+    if (engine::SharedMesh strips = buildEdgeLights(d.piece, kEdgeGlow)) appendPlaced(*lights, *strips, *d.object);
+  }
+  if (theme) addDrawing(gameObject(), "EdgeLights", lights, theme->edgeLight);
+  roads.clear();
+  litEdges.clear();
 }
 
 void CourseScenery::addScenery(GameObject& scenery) {
@@ -163,7 +189,7 @@ void CourseScenery::addScenery(GameObject& scenery) {
   // Clouds drift well below the road, where a fall would go, and off to the sides.
   for (int i = 0; i < kClouds; ++i) {
     const Vec3 at{r.next(e.low.x - 160, e.high.x + 160), r.next(e.low.y - 48, e.low.y - 18), r.next(e.low.z - 160, e.high.z + 160)};
-    for (int puff = 0; puff < 3; ++puff) {
+    for (int puff = 0; puff < 2; ++puff) {
       const float w = r.next(14, 30);
       shape(scenery, "Cloud", engine::MeshShape::Sphere, at + Vec3{r.next(-12, 12), r.next(-1.5f, 1.5f), r.next(-10, 10)},
             {w, r.next(4, 8), w * r.next(0.6f, 1.0f)}, t.cloud);

@@ -38,25 +38,28 @@ const CourseTheme& dayTheme();
 
 // On a course's root: the course's sky (a WorldLook beside it, so it shows
 // while the course is on) and, when the course is first switched on, what only
-// a played course needs drawn: its decks painted in tiles, lit edges by night,
+// a played course needs drawn: its roads painted in tiles, lit edges by night,
 // and the scenery, clouds below and islands or towers far out. The thirty
-// courses of the "Game" scene so cost nothing to draw until one is played.
+// courses of the "Game" scene so cost nothing to draw until one is played. The
+// roads of one colour are drawn as one mesh: a draw call each is what software
+// GL cannot afford.
 class CourseScenery : public engine::Component {
  public:
   const CourseTheme* theme = nullptr;
   std::string seed;                  // scatters the scenery the same way every run
   engine::Vec3 low{}, high{};        // the course's extent in its root's frame
-  struct Deck {
-    engine::Handle<engine::GameObject> object;
+  struct Drawn {
+    engine::Handle<engine::GameObject> object;  // a child of the root, placed as the piece
     CoursePiece piece;
     engine::Color color;
   };
-  std::vector<Deck> decks;           // pieces drawn on first use
-  std::vector<Deck> litEdges;        // road pieces whose edges shine (night)
+  std::vector<Drawn> roads;     // what the car drives on, drawn on first use
+  std::vector<Drawn> litEdges;  // road pieces whose edges shine (night)
 
   void awake() override;
 
  private:
+  void addRoads();
   void addScenery(engine::GameObject& parent);
 };
 

@@ -121,14 +121,21 @@ TEST_F(CourseBuilderTest, VolumesAreTriggersOfTheirSizeAndPiecesAreSolid) {
   ASSERT_NE(deck->getComponent<engine::MeshCollider>(), nullptr);
   EXPECT_FALSE(deck->getComponent<engine::MeshCollider>()->isTrigger);
   EXPECT_EQ(deck->getComponent<engine::MeshCollider>()->size, (Vec3{10, 1, 120}));
-  // Once the course is on, the deck is drawn painted in tiles, over exactly the box it is.
-  EXPECT_EQ(deck->getComponent<engine::MeshRenderer>(), nullptr) << "an unplayed course draws nothing yet";
+  // Once the course is on, its roads are drawn painted in tiles, one mesh per
+  // colour, over exactly the boxes they are.
+  auto drawings = [&] {
+    std::vector<engine::MeshRenderer*> found;
+    for (engine::Transform* t : root.transform().children()) {
+      if (t->gameObject().name == "Roads") found.push_back(t->gameObject().getComponent<engine::MeshRenderer>());
+    }
+    return found;
+  };
+  EXPECT_TRUE(drawings().empty()) << "an unplayed course draws nothing yet";
   root.setActive(true);
-  ASSERT_NE(deck->getComponent<engine::MeshRenderer>(), nullptr);
-  const engine::SharedMesh& drawn = deck->getComponent<engine::MeshRenderer>()->mesh;
-  ASSERT_NE(drawn, nullptr);
-  EXPECT_EQ(drawn->boundsMax() - drawn->boundsMin(), (Vec3{10, 1, 120}));
-  EXPECT_EQ(child(root, "Piece2")->getComponent<engine::MeshRenderer>()->color, engine::Color::rgb(255, 136, 0));
+  const auto drawn = drawings();
+  ASSERT_EQ(drawn.size(), 3u) << "a deck, an orange ramp and a yellow wedge";
+  EXPECT_EQ(drawn[0]->mesh->boundsMax() - drawn[0]->mesh->boundsMin(), (Vec3{10, 1, 120}));
+  EXPECT_EQ(drawn[1]->color, engine::Color::rgb(255, 136, 0));
   // What the game's fire and water components work on.
   auto* flames = child(root, "Fire1")->getComponent<engine::ParticleSystem>();
   EXPECT_EQ(flames->effect, "fire");
