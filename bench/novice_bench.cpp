@@ -16,7 +16,7 @@ constexpr int kRuns = 20;
 void BM_NoviceLevel(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0)) - 1;
   const CourseLoad load = loadLevelCourse(level);
-  int finished = 0, falls = 0;
+  int finished = 0, falls = 0, restarts = 0;
   double time = 0;
   for (auto _ : state) {
     for (int run = 0; run < kRuns; ++run) {
@@ -26,6 +26,7 @@ void BM_NoviceLevel(benchmark::State& state) {
       options.timeLimit = 2 * load.course->timeLimit;
       const TrialReport report = driveLevel(options);
       falls += report.falls;
+      restarts += report.restarts;
       if (report.finished) {
         ++finished;
         time += report.finishTime;
@@ -35,6 +36,7 @@ void BM_NoviceLevel(benchmark::State& state) {
   state.counters["finishRate"] = 100.0 * finished / kRuns;
   state.counters["meanTime"] = finished ? time / finished : 0;
   state.counters["fallsPerRun"] = static_cast<double>(falls) / kRuns;
+  state.counters["restartsPerRun"] = static_cast<double>(restarts) / kRuns;
 }
 BENCHMARK(BM_NoviceLevel)->DenseRange(1, kLevelCount)->Iterations(1)->Unit(benchmark::kMillisecond);
 
