@@ -31,12 +31,12 @@ constexpr CourseTheme kThemes[] = {
     {"night", Color::rgb(6, 10, 30), Color::rgb(30, 40, 78), {0.3f, -1.0f, -0.4f}, Color::rgb(96, 112, 170),
      Color::rgb(44, 50, 78), false, 90, 650, Color::rgb(10, 14, 32),
      {Color::rgb(52, 64, 104), Color::rgb(74, 60, 116)}, Color::rgb(0, 200, 220), Color::rgb(120, 230, 255),
-     true, Color::rgb(255, 196, 80), Color::rgb(70, 80, 120), false, {}, {}, true, Color::rgb(28, 32, 52),
+     true, Color::rgb(255, 170, 40), Color::rgb(70, 80, 120), false, {}, {}, true, Color::rgb(28, 32, 52),
      Color::rgb(255, 80, 60)},
 };
 
 constexpr int kLevelsPerTheme = 10;
-constexpr float kEdgeGlow = 4.5f;  // bright enough to read as lit in the dark
+constexpr float kEdgeGlow = 2.6f;  // bright enough to read as lit in the dark, not so bright it turns white
 constexpr float kBeaconGlow = 9;
 constexpr int kClouds = 14;
 constexpr int kIslands = 6;
