@@ -78,13 +78,15 @@ GameObject& shape(GameObject& parent, const char* name, engine::MeshShape kind, 
   return o;
 }
 
-void glowing(GameObject& parent, const engine::SharedMesh& cube, Vec3 at, Vec3 size, Color color) {
-  GameObject& o = parent.engine().createObject("Beacon", &parent);
-  o.transform().setLocalPosition(at);
-  o.transform().setLocalScale(size);
-  auto& mesh = o.addComponent<engine::MeshRenderer>();
-  mesh.mesh = cube;
-  mesh.color = color;
+// Adds a glowing box (a window band or a beacon) to a mesh of many: each is
+// too small to be worth a draw call of its own.
+void addGlowing(engine::TriangleMesh& into, const engine::TriangleMesh& cube, Vec3 at, Vec3 size) {
+  const auto first = static_cast<std::uint32_t>(into.positions.size());
+  for (size_t i = 0; i < cube.positions.size(); ++i) {
+    into.positions.push_back(at + engine::scale(cube.positions[i], size));
+    into.normals.push_back(cube.normals[i]);  // the cube's faces stay square to the axes
+  }
+  for (std::uint32_t index : cube.indices) into.indices.push_back(first + index);
 }
 
 // A point far out from the course, in a ring between `near` and `far` of its middle.
@@ -111,6 +113,25 @@ void addLook(GameObject& root, const CourseTheme& t) {
   look.groundTile = 0;
 }
 
+// Appends `mesh` as placed by `object` (a child of the course root) in the root's frame.
+void appendPlaced(engine::TriangleMesh& into, const engine::TriangleMesh& mesh, const GameObject& object) {
+  const Vec3 at = object.transform().localPosition();
+  const engine::Quat turn = object.transform().localRotation();
+  const auto first = static_cast<std::uint32_t>(into.positions.size());
+  for (size_t i = 0; i < mesh.positions.size(); ++i) {
+    into.positions.push_back(at + turn * mesh.positions[i]);
+    into.normals.push_back(turn * mesh.normals[i]);
+  }
+  for (std::uint32_t index : mesh.indices) into.indices.push_back(first + index);
+}
+
+void addDrawing(GameObject& root, const char* name, std::shared_ptr<engine::TriangleMesh> mesh, Color color) {
+  if (mesh->indices.empty()) return;
+  GameObject& o = root.engine().createObject(name, &root);
+  auto& drawing = o.addComponent<engine::MeshRenderer>();
+  drawing.mesh = std::move(mesh);
+  drawing.color = color;
+}
 }  // namespace
 
 const CourseTheme& themeForLevel(int levelIndex) {
@@ -138,27 +159,6 @@ void CourseScenery::awake() {
   if (theme) addScenery(gameObject().engine().createObject("Scenery", &gameObject()));
 }
 
-namespace {
-// Appends `mesh` as placed by `object` (a child of the course root) in the root's frame.
-void appendPlaced(engine::TriangleMesh& into, const engine::TriangleMesh& mesh, const GameObject& object) {
-  const Vec3 at = object.transform().localPosition();
-  const engine::Quat turn = object.transform().localRotation();
-  const auto first = static_cast<std::uint32_t>(into.positions.size());
-  for (size_t i = 0; i < mesh.positions.size(); ++i) {
-    into.positions.push_back(at + turn * mesh.positions[i]);
-    into.normals.push_back(turn * mesh.normals[i]);
-  }
-  for (std::uint32_t index : mesh.indices) into.indices.push_back(first + index);
-}
-
-void addDrawing(GameObject& root, const char* name, std::shared_ptr<engine::TriangleMesh> mesh, Color color) {
-  if (mesh->indices.empty()) return;
-  GameObject& o = root.engine().createObject(name, &root);
-  auto& drawing = o.addComponent<engine::MeshRenderer>();
-  drawing.mesh = std::move(mesh);
-  drawing.color = color;
-}
-}  // namespace
 
 void CourseScenery::addRoads() {
   std::vector<std::pair<Color, std::shared_ptr<engine::TriangleMesh>>> byColor;
@@ -205,17 +205,18 @@ void CourseScenery::addScenery(GameObject& scenery) {
     }
   }
   if (t.towers) {
-    const engine::SharedMesh beacon = buildGlowingCube(kBeaconGlow);
+    const engine::SharedMesh cube = buildGlowingCube(kBeaconGlow);
+    auto beacons = std::make_shared<engine::TriangleMesh>(), windows = std::make_shared<engine::TriangleMesh>();
     for (int i = 0; i < kTowers; ++i) {
       const float w = r.next(10, 22), h = r.next(60, 150);
       const Vec3 at = farOut(r, e, 120, 420, 0);
       shape(scenery, "Tower", engine::MeshShape::Box, at + Vec3{0, h * 0.5f, 0}, {w, h, w}, t.tower);
-      glowing(scenery, beacon, at + Vec3{0, h + 1.5f, 0}, {3, 3, 3}, t.beacon);
+      addGlowing(*beacons, *cube, at + Vec3{0, h + 1.5f, 0}, {3, 3, 3});
       // Lit floors as bands round the tower.
-      for (float y = h * 0.3f; y < h - 4; y += r.next(12, 26)) {
-        glowing(scenery, beacon, at + Vec3{0, y, 0}, {w + 0.4f, 0.8f, w + 0.4f}, t.edgeLight);
-      }
+      for (float y = h * 0.3f; y < h - 4; y += r.next(12, 26)) addGlowing(*windows, *cube, at + Vec3{0, y, 0}, {w + 0.4f, 0.8f, w + 0.4f});
     }
+    addDrawing(scenery, "Beacons", beacons, t.beacon);
+    addDrawing(scenery, "LitFloors", windows, t.edgeLight);
   }
 }
 
