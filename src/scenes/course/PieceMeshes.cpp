@@ -21,6 +21,7 @@ constexpr float kEdgeLine = 0.35f;     // the painted line along each edge of a 
 constexpr float kEdgePaint = 1.45f;
 constexpr float kTileLength = 3.0f;    // painted tiles along the road: speed you can see
 constexpr float kTileShade = 0.9f;
+constexpr float kCreaseLength = 1.0f;  // the longest flat face of a road that bends or climbs
 constexpr float kRailHeight = 0.9f;
 constexpr float kRailWidth = 0.3f;
 constexpr float kRailPaint = 1.3f;
@@ -177,8 +178,13 @@ void addRails(TriangleMesh& mesh, const Sweep& road, float width, Rails rails) {
   }
 }
 
+// Straight decks need a cut only per tile; anything that bends is cut finely,
+// since the car feels every crease between two flat faces.
 int segmentsFor(float length, float degrees = 0) {
-  return std::max({1, static_cast<int>(std::ceil(length / kTileLength)), static_cast<int>(std::ceil(std::fabs(degrees) / 4))});
+  return std::max({1, static_cast<int>(std::ceil(length / kTileLength)), static_cast<int>(std::ceil(std::fabs(degrees) / 1.5f))});
+}
+int bendingSegments(float length, float degrees = 0) {
+  return std::max(segmentsFor(length, degrees), static_cast<int>(std::ceil(length / kCreaseLength)));
 }
 
 }  // namespace
@@ -198,13 +204,15 @@ void addSweep(TriangleMesh& mesh, const Sweep& sweep) {
   const size_t columns = profiles[0].size();
   const size_t bands = sweep.closed ? columns : columns - 1;
   for (int k = 0; k < n; ++k) {
-    const float tile = sweep.tiles && k % 2 ? kTileShade : 1.0f;
+    // Tiles keep their length however finely the road is cut.
+    const int tileIndex = static_cast<int>(sweep.length * (static_cast<float>(k) + 0.5f) / static_cast<float>(n) / kTileLength);
+    const float tile = sweep.tiles && tileIndex % 2 ? kTileShade : 1.0f;
     for (size_t i = 0; i < bands; ++i) {
       const size_t j = (i + 1) % columns;
       const Vec3 a = top(k, i), b = top(k, j), c = top(k + 1, j), d = top(k + 1, i);
       const Vec3 ua = under(k, i), ub = under(k, j), uc = under(k + 1, j), ud = under(k + 1, i);
       const Vec3 outward = (a + c) - (ua + uc);
-      const float paint = profiles[k][i].paint * tile + (sweep.tiles ? grain(k, static_cast<int>(i)) : 0.0f);
+      const float paint = profiles[k][i].paint * tile + (sweep.tiles ? grain(tileIndex, static_cast<int>(i)) : 0.0f);
       out.quad(a, b, c, d, outward, paint);
       out.quad(ua, ub, uc, ud, -outward, sweep.shellPaint);
     }
@@ -233,20 +241,20 @@ engine::SharedMesh buildPieceMesh(const CoursePiece& p) {
     case PieceKind::Curve: {
       road.path = curvePath(p);
       road.length = curveLength(p);
-      road.segments = segmentsFor(road.length, p.angle);
+      road.segments = bendingSegments(road.length, p.angle);
       road.profile = [w = p.width](float) { return roadProfile(w); };
       break;
     }
     case PieceKind::Slope:
       road.path = straightPath(p.length, p.rise);
       road.length = p.length;
-      road.segments = std::max(segmentsFor(p.length), 12);
+      road.segments = bendingSegments(p.length);
       road.profile = [w = p.width](float) { return roadProfile(w); };
       break;
     case PieceKind::Loop:
       road.path = loopPath(p);
       road.length = 2 * kPi * p.radius;
-      road.segments = std::max(segmentsFor(road.length), 72);
+      road.segments = bendingSegments(road.length);
       road.profile = [w = p.width](float) { return roadProfile(w, kShellThickness); };
       break;
     case PieceKind::HalfPipe:
@@ -305,12 +313,12 @@ std::optional<Sweep> edgeSweep(const CoursePiece& p) {
     case PieceKind::Curve:
       road.path = curvePath(p);
       road.length = curveLength(p);
-      road.segments = segmentsFor(road.length, p.angle);
+      road.segments = bendingSegments(road.length, p.angle);
       return road;
     case PieceKind::Slope:
       road.path = straightPath(p.length, p.rise);
       road.length = p.length;
-      road.segments = std::max(segmentsFor(p.length), 12);
+      road.segments = bendingSegments(p.length);
       return road;
     case PieceKind::Tunnel:
       road.path = straightPath(p.length, 0);

@@ -175,5 +175,25 @@ TEST_F(PieceRays, ABoostPadOnlyEverSpeedsACarUp) {
   }
 }
 
+// A climbing road is cut into flat faces; a car feels each crease between two
+// as a knock, so they must bend the road no more than its own smooth shape does.
+TEST_F(PieceRays, AClimbingRoadBendsOnlyAsSmoothlyAsItsShape) {
+  CourseFile course;
+  course.pieces = {road(PieceKind::Slope)};
+  course.pieces[0].mesh = buildPieceMesh(course.pieces[0]);
+  engine::GameObject& root = object("Course");
+  buildCourse(course, root);
+  root.setActive(true);
+  constexpr float kStep = 1;  // about a tyre's footprint and more: finer would see every crease
+  const float shape = 6 * 4 / (30.0f * 30.0f);  // the steepest bend of the rise: 6 rise / length²
+  float sharpest = 0;
+  for (float z = kStep; z + kStep < 30; z += kStep) {
+    const auto before = surfaceBelow({1, 1, z - kStep}), here = surfaceBelow({1, 1, z}), after = surfaceBelow({1, 1, z + kStep});
+    ASSERT_TRUE(before && here && after) << z;
+    sharpest = std::max(sharpest, std::fabs(*after - 2 * *here + *before) / (kStep * kStep));
+  }
+  EXPECT_LT(sharpest, 2 * shape);
+}
+
 }  // namespace
 }  // namespace game
