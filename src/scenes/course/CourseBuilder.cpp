@@ -31,6 +31,7 @@ constexpr Color kHazardColor = Color::rgb(230, 40, 40);
 constexpr float kBoostReach = 1.5f;  // how high over the pad a car still gets the boost
 constexpr float kRailHeight = 0.9f;
 constexpr float kRailWidth = 0.3f;
+constexpr float kNarrowestRoad = 2;
 constexpr Color kCheckpointColor = Color::rgb(255, 214, 0);
 constexpr Color kFinishColors[] = {Color::rgb(20, 20, 24), Color::rgb(250, 250, 250)};
 constexpr Color kStartLineColor = Color::rgb(250, 250, 250);
@@ -165,7 +166,9 @@ void buildPiece(CourseObjects& objects, const CoursePiece& piece, size_t index, 
   if (piece.kind == PieceKind::Wedge) rotation = rotation * Quat::angleAxis(180, Vec3::up());
   o.transform().setLocalRotation(rotation);
   const Color color = pieceColor(piece, index, *scenery.theme);
-  if (scenery.theme->edgeLights) scenery.litEdges.push_back({&o, piece, color});
+  // Posts and beams are no road: only what a car drives along gets lit edges.
+  const bool road = piece.kind != PieceKind::Box || piece.size.x >= kNarrowestRoad;
+  if (scenery.theme->edgeLights && road) scenery.litEdges.push_back({&o, piece, color});
   switch (piece.kind) {
     case PieceKind::Boost: return buildBoost(objects, o, piece, color);
     case PieceKind::Hazard: return buildHazard(o, piece, color);
