@@ -11,12 +11,13 @@
 #include <sstream>
 
 #include "app/App.h"
-#include "app/Autopilot.h"
+#include "app/CourseCommands.h"
+#include "app/CourseTrial.h"
 #include "app/ScriptDriver.h"
 #include "platform/core/Engine.h"
+#include "scenes/course/Autopilot.h"
 #include "scenes/course/CourseBuilder.h"
 #include "scenes/course/CourseFile.h"
-#include "scenes/course/CourseTrial.h"
 
 namespace {
 

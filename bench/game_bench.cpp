@@ -7,8 +7,9 @@
 #include <sstream>
 
 #include "app/App.h"
-#include "app/Autopilot.h"
+#include "app/CourseCommands.h"
 #include "app/ScriptDriver.h"
+#include "scenes/course/Autopilot.h"
 
 namespace {
 

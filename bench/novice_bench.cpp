@@ -5,8 +5,8 @@
 // and the mean driving time of those that did.
 #include <benchmark/benchmark.h>
 
+#include "app/CourseTrial.h"
 #include "scenes/course/CourseFile.h"
-#include "scenes/course/CourseTrial.h"
 
 namespace game {
 namespace {

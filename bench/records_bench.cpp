@@ -9,11 +9,12 @@
 #include <sstream>
 
 #include "app/App.h"
-#include "app/Autopilot.h"
+#include "app/CourseCommands.h"
 #include "app/RunVerifier.h"
 #include "app/ScriptDriver.h"
 #include "level/GhostRecorder.h"
 #include "level/RunTimer.h"
+#include "scenes/course/Autopilot.h"
 
 namespace {
 

@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/Autopilot.h"
 #include "app/ScriptDriver.h"
-#include "platform/core/Engine.h"
-#include "platform/prefs/Prefs.h"
 #include "level/GhostCar.h"
 #include "level/RunTimer.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/RenderSystem.h"
+#include "scenes/course/Autopilot.h"
 
 extern char** environ;
 

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "app/AdCommands.h"
-#include "app/Autopilot.h"
+#include "app/CourseCommands.h"
 #include "app/LevelShot.h"
 #include "app/RecordsCommands.h"
 #include "app/ScriptDriver.h"
@@ -22,15 +22,16 @@
 #include "level/gameManager.h"
 #include "menu/MenuButtonsManager.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/sdk/SimulatedSdks.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/SdlInput.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SdlInput.h"
+#include "platform/sdk/SimulatedSdks.h"
 #include "platform/ui/UiInput.h"
 #include "progress/StoredKeys.h"
 #include "scenes/FpsOverlay.h"
 #include "scenes/Scenes.h"
+#include "scenes/course/Autopilot.h"
 #include "scenes/course/RacingLine.h"
 #include "vehicle/VehicleHooks.h"
 

@@ -6,11 +6,11 @@
 #include <iostream>
 
 #include "app/App.h"
-#include "app/Autopilot.h"
 #include "level/RunProof.h"
 #include "level/RunTimer.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/StoredKeys.h"
+#include "scenes/course/Autopilot.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/App.h"
-#include "app/Autopilot.h"
+#include "app/CourseCommands.h"
 #include "app/RecordsCommands.h"
 #include "app/RunVerifier.h"
 #include "app/ScriptDriver.h"
@@ -15,8 +15,9 @@
 #include "level/RunProof.h"
 #include "level/RunResult.h"
 #include "level/RunTimer.h"
-#include "progress/RecordsBook.h"
 #include "platform/files/RegularFile.h"
+#include "progress/RecordsBook.h"
+#include "scenes/course/Autopilot.h"
 #include "support/EngineFixture.h"
 
 namespace game {

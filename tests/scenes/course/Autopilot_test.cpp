@@ -1,4 +1,4 @@
-#include "app/Autopilot.h"
+#include "scenes/course/Autopilot.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/App.h"
+#include "app/CourseCommands.h"
 #include "app/ScriptDriver.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "app/CourseTrial.h"
 #include "scenes/course/CourseFile.h"
-#include "scenes/course/CourseTrial.h"
 
 namespace game {
 namespace {

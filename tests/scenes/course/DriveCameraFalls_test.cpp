@@ -8,13 +8,14 @@
 #include <string>
 
 #include "app/App.h"
-#include "app/Autopilot.h"
+#include "app/CourseCommands.h"
 #include "app/ScriptDriver.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/vehicle/DriveCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "scenes/course/Autopilot.h"
 #include "scenes/course/CourseFile.h"
 #include "support/EngineFixture.h"
 

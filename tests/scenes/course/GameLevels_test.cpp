@@ -6,11 +6,12 @@
 #include <string>
 
 #include "app/App.h"
-#include "app/Autopilot.h"
+#include "app/CourseCommands.h"
 #include "app/ScriptDriver.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
+#include "scenes/course/Autopilot.h"
 #include "scenes/course/CourseFile.h"
 #include "support/EngineFixture.h"
 

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "app/App.h"
-#include "app/Autopilot.h"
+#include "app/CourseCommands.h"
 #include "app/ScriptDriver.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/vehicle/DriveCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "scenes/course/Autopilot.h"
 #include "scenes/course/CourseFile.h"
 #include "support/EngineFixture.h"
 

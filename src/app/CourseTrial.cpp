@@ -1,4 +1,4 @@
-#include "scenes/course/CourseTrial.h"
+#include "app/CourseTrial.h"
 
 #include <unistd.h>
 

@@ -1,11 +1,9 @@
-#include "app/Autopilot.h"
+#include "scenes/course/Autopilot.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <tuple>
 
-#include "app/ScriptDriver.h"
 #include "level/gameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -33,11 +31,6 @@ constexpr float kBrakeTrimFrom = 0.5f;   // m/s over the speed wanted before the
 constexpr float kBrakeTrimGain = 0.3f;   // brake per m/s over that
 constexpr float kMostOwed = 0.25f;       // input-frames a control may run behind or ahead
 constexpr float kLeastSteer = 0.025f;    // steering asked for below this is not tapped in
-
-VehicleController* drivenCar() {
-  VehicleController* car = VehicleController::instance.get();
-  return car && car->gameObject().activeInHierarchy() && car->body() ? car : nullptr;
-}
 
 float wheelBaseOf(const VehicleController& car) {
   float front = -1e9f, rear = 1e9f;
@@ -100,6 +93,11 @@ Vec3 pointAhead(const RacingLine& line, float along) {
 bool inALevel() { return gameManager::instance.present(); }
 
 }  // namespace
+
+VehicleController* drivenCar() {
+  VehicleController* car = VehicleController::instance.get();
+  return car && car->gameObject().activeInHierarchy() && car->body() ? car : nullptr;
+}
 
 Autopilot& Autopilot::ensure(engine::Engine& engine) {
   if (Autopilot* existing = instance.get()) return *existing;
@@ -262,39 +260,6 @@ void Autopilot::describe(engine::Json& out) const {
   out["gas"] = controls_.gas;
   out["brake"] = controls_.brake;
   out["steer"] = controls_.steer;
-}
-
-// ---------------------------------------------------------------- commands
-
-namespace {
-float coordinate(const std::string& text, const char* axis) {
-  float v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) {
-    throw ScriptError(std::string("teleport: ") + axis + " must be a number, got '" + text + "'");
-  }
-  return v;
-}
-}  // namespace
-
-void addCourseCommands(ScriptDriver& driver, engine::Engine& engine) {
-  driver.addCommand("autopilot", [&engine](const std::vector<std::string>& args) {
-    if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) throw ScriptError("expected: autopilot on|off");
-    Autopilot::ensure(engine).setDriving(args[0] == "on");
-  });
-  driver.addCommand("teleport", [](const std::vector<std::string>& args) {
-    if (args.size() != 3) throw ScriptError("expected: teleport X Y Z");
-    const Vec3 to{coordinate(args[0], "X"), coordinate(args[1], "Y"), coordinate(args[2], "Z")};
-    VehicleController* car = drivenCar();
-    if (!car) throw ScriptError("teleport: there is no car in this scene");
-    // Put down where asked, upright on its heading and at rest, as a marshal would.
-    engine::Transform& t = car->transform();
-    const float yaw = t.eulerAngles().y;
-    t.setPositionAndRotation(to, engine::Quat::euler(0, yaw, 0));
-    engine::Rigidbody& rb = *car->body();
-    rb.setVelocity({});
-    rb.setAngularVelocity({});
-  });
 }
 
 }  // namespace game

@@ -19,7 +19,6 @@ class VehicleController;
 namespace game {
 
 class RacingLine;
-class ScriptDriver;
 
 class Autopilot : public engine::Component {
  public:
@@ -85,7 +84,7 @@ class Autopilot : public engine::Component {
   float waver_ = 0;
 };
 
-// The script commands "autopilot on|off" and "teleport X Y Z".
-void addCourseCommands(ScriptDriver& driver, engine::Engine& engine);
+// The player's car when it is in play: active, with its body built.
+engine::VehicleController* drivenCar();
 
 }  // namespace game

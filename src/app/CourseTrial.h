@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "app/Autopilot.h"
 #include "platform/core/Math.h"
+#include "scenes/course/Autopilot.h"
 
 namespace game {
 
