@@ -114,10 +114,6 @@ CourseLoad loadCourseFile(const std::filesystem::path& path, const std::string& 
 // The same for text already in memory; `source` names it in messages.
 CourseLoad parseCourse(std::string_view text, const std::string& source);
 
-// Checks a parsed course for what would make it unplayable (a start in mid-air,
-// a finish off the racing line, a fall with nothing to catch it). Returns the
-// error message without the file name, or an empty string.
-std::string findCourseFault(const CourseFile& course);
 
 inline constexpr int kLevelCount = 30;
 // Where level index 0..29 lives: <assets>/levels/01.json ... 30.json.
