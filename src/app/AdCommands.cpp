@@ -17,37 +17,6 @@ using engine::Json;
 using engine::SimulatedAdNetworks;
 using Args = std::vector<std::string>;
 
-const char* adScriptHelp() {
-  return R"(  ads fill [NETWORK|all] [KIND] on|off
-                           whether loads of the network (or one kind of it) fill; headless runs start with
-                           fill off, so no ad appears until a script turns it on. Turn it on before the
-                           ad service starts (about 0.5 s in) so the first loads succeed
-  ads delay SECONDS        how long a load takes, in real time (default 1)
-  ads fail NETWORK KIND [MESSAGE]
-                           the next load of that kind fails with MESSAGE (default "Simulated failure")
-  ads fail-show NETWORK KIND
-                           the next show of that kind puts nothing up (the video network reports failed)
-  ads throw NETWORK [OPERATION] on|off
-                           every call of the network (or only OPERATION) raises an SDK failure
-  ads viewer watch|close|skip|player
-                           what the viewer does with a full-screen ad: watch to the end of the countdown
-                           (headless default), close at the first moment the close button is there,
-                           skip (the same as close; the video network reports it as skipped), or
-                           nothing until the player taps close (windowed default)
-  ads close                the viewer presses close now (if the close button is there)
-  ads state                {"ads": {"showing", "viewer", "banners", "flags", "_y", "_z", "initialised", "loaded"}};
-                           "banners" holds each banner's state and the taps it took ("smallClicks", "largeClicks")
-  events                   analytics events since the last 'events'
-    NETWORK: banner (BannerAdSdk) or video (VideoAdSdk)
-    KIND of banner: smallBanner largeBanner interstitial rewardedVideo
-    KIND of video:  Rewarded_Android Interstitial_Android default (the network's default placement)
-    OPERATION of banner: initialize createBannerView createInterstitial createRewardBasedVideo
-                         buildRequest load isLoaded show hide setPosition destroy
-    OPERATION of video:  initialize isReady show
-    "loaded" in ads state: interstitialMain interstitialGame interstitialRewarded rewardedVideo
-                           and each video placement
-)";
-}
 
 namespace {
 SimulatedAdNetworks& networks() {

@@ -8,6 +8,5 @@ class ScriptDriver;
 void addAdCommands(ScriptDriver& driver);
 
 // Lines for --help-script, in the same layout as the driver's own.
-const char* adScriptHelp();
 
 }  // namespace game

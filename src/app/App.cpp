@@ -178,6 +178,12 @@ bool App::openWindow() {
   }
 }
 
+void App::addGameCommands(ScriptDriver& driver) {
+  addAdCommands(driver);
+  addCourseCommands(driver, *engine_);
+  addRecordsCommands(driver);
+}
+
 int App::runScript() {
   std::ifstream file;
   std::istream* in = &std::cin;
@@ -190,9 +196,7 @@ int App::runScript() {
     in = &file;
   }
   ScriptDriver driver(*this, std::cout, std::cerr);
-  addAdCommands(driver);
-  addCourseCommands(driver, *engine_);
-  addRecordsCommands(driver);
+  addGameCommands(driver);
   return driver.run(*in, options_.script == "-" ? "<stdin>" : options_.script);
 }
 

@@ -9,6 +9,8 @@ namespace game {
 
 // The program around the game: the engine with its systems, the scenes, and
 // the frame loop (headless, scripted or windowed).
+class ScriptDriver;
+
 class App {
  public:
   static constexpr double kHeadlessFrameTime = 1.0 / 60.0;
@@ -26,6 +28,10 @@ class App {
   bool frame(double dt);
   // The exit status a stop asks for: 128 + signal, or 0 for a quit.
   int stopStatus() const;
+
+  // Gives a script driver the game's own commands (ads, autopilot, records, ...)
+  // beside its generic ones.
+  void addGameCommands(ScriptDriver& driver);
 
   // SIGINT and SIGTERM end the run at the end of the current frame; a second one at once.
   static void installSignalHandlers();

@@ -5,39 +5,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/AdCommands.h"
+#include "app/ScriptCommands.h"
 
 namespace game {
 
-const char* scriptHelp() {
-  return R"(Stuntway script commands (one per line; '#' starts a comment):
-  frames N                 run N frames
-  seconds S                run frames until S seconds of unscaled time have passed
-  dt S                     frame time for later frames (default 1/60)
-  scene NAME               load the scene and run until it is loaded
-  click NAME               click the button NAME as a pointer would, then run one frame
-  slide NAME VALUE         move the slider (or dropdown, or scroll view) NAME, then run one frame
-  press NAME / release NAME   hold / let go a control such as gasPedal, then run one frame
-  key KEY down|up          a keyboard key (e.g. Up, W, Space, Escape), then run one frame
-  print NAME               the object's state as JSON
-  state                    scene, time scale, times, frame, camera mode, run time, car
-  prefs                    every stored key with its type and value
-  pref set KEY int|float|string VALUE
-  pref delete KEY
-  device network on|off | device os TEXT | device memory MB | device screen W H
-  device links             {"links": [{"url", "opened"}, ...]}: every link the game asked to open so far
-  device intents           {"intents": [{"action", "type", "extras"}, ...]}: every intent sent (share)
-  device link-fail on|off  every link open fails (a desktop with no browser or store)
-  log                      debug-log lines since the last 'log'
-  autopilot on|off         the autopilot drives the level's racing line (pressing the on-screen controls)
-  records                  the best times file (records.json) as JSON
-  ghost on|off             show or hide the best run's ghost car
-  teleport X Y Z           put the car there, standing still (QA)
-  screenshot PATH          draw the current frame and save it as a PNG (opens an offscreen window)
-NAME is an object's name, or a path A/B/C of names from a root object.
-Queries print one JSON object per line. A bad line stops the run with exit status 2.
-)";
-}
 
 std::optional<int> parseOptions(int argc, char** argv, Options& options) {
   CLI::App app{"Stuntway: a car-stunt driving game"};
@@ -77,7 +48,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     return 2;
   }
   if (helpScript) {
-    std::cout << scriptHelp() << adScriptHelp();
+    std::cout << scriptHelp();
     return 0;
   }
   if (*shotOption) {

@@ -29,6 +29,5 @@ struct Options {
 std::optional<int> parseOptions(int argc, char** argv, Options& options);
 
 // The script driver's commands, as `--help-script` prints them.
-const char* scriptHelp();
 
 }  // namespace game

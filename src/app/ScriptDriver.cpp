@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/App.h"
+#include "app/ScriptCommands.h"
 #include "level/RunTimer.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
@@ -59,7 +60,16 @@ ScriptDriver::ScriptDriver(App& app, std::ostream& out, std::ostream& err)
   registerGenericCommands();
 }
 
-void ScriptDriver::addCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
+void ScriptDriver::addCommand(const std::string& name, Command command) {
+  if (!findScriptCommand(name)) throw std::logic_error("script command '" + name + "' is missing from the command table");
+  commands_[name] = std::move(command);
+}
+
+std::vector<std::string> ScriptDriver::commandNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, command] : commands_) names.push_back(name);
+  return names;
+}
 
 bool ScriptDriver::stopped() const { return App::pendingSignal() != 0 || app_.engine().quitRequested(); }
 

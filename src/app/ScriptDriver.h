@@ -37,8 +37,10 @@ class ScriptDriver {
   // A line's command and arguments, comment dropped; empty for a blank line.
   static std::vector<std::string> parseLine(const std::string& line);
 
-  // Later systems add their own commands (ads, autopilot, ...).
+  // Later systems add their own commands (ads, autopilot, ...); each must have
+  // its entry in the command table (ScriptCommands.h).
   void addCommand(const std::string& name, Command command);
+  std::vector<std::string> commandNames() const;  // sorted
 
   engine::GameObject& resolve(const std::string& name) const;
   void runFrames(long count);
