@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "platform/vehicle/CarBuilder.h"
 #include "progress/RecordsBook.h"
+#include "scenes/UiBuilder.h"
 
 namespace game {
 
@@ -22,24 +23,6 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-
-GameObject& rect(engine::Engine& e, const char* name, GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
-  GameObject& o = e.createObject(name, &parent);
-  auto& r = o.addComponent<engine::RectTransform>();
-  r.setAnchors(anchor, anchor);
-  r.anchoredPosition = position;
-  r.sizeDelta = size;
-  return o;
-}
-
-engine::Text& label(engine::Engine& e, const char* name, GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size,
-                    const char* content, float fontSize, Color color = Color::white()) {
-  auto& t = rect(e, name, parent, anchor, position, size).addComponent<engine::Text>();
-  t.text = content;
-  t.fontSize = fontSize;
-  t.color = color;
-  return t;
-}
 
 // The best run's car: body and cabin of the game's cars, see-through and pale.
 GhostCar& buildGhostCar(engine::Engine& e) {
@@ -61,9 +44,10 @@ GhostCar& buildGhostCar(engine::Engine& e) {
 }
 
 void buildGhostSwitch(engine::Engine& e, GameObject& pausePanel) {
-  GameObject& o = rect(e, "ghostSwitch", pausePanel, {0.5f, 0.5f}, {0, -275}, {260, 60});
+  UiBuilder ui{e};
+  GameObject& o = ui.rect("ghostSwitch", pausePanel, {0.5f, 0.5f}, {0, -275}, {260, 60});
   o.addComponent<engine::Image>().color = Color::rgb(255, 255, 255, 0.2f);
-  auto& caption = label(e, "Label", o, {0.5f, 0.5f}, {0, 0}, {260, 60}, "", 26);
+  auto& caption = ui.label("Label", o, {0.5f, 0.5f}, {0, 0}, {260, 60}, "", 26);
   auto shownAs = [](bool on) { return on ? "GHOST: ON" : "GHOST: OFF"; };
   caption.text = shownAs(RecordsBook::current().ghostShown());
   auto& button = o.addComponent<engine::Button>();
@@ -87,28 +71,29 @@ GameObject& buildRunRecorder(engine::Engine& engine) {
 }
 
 void buildRunHud(engine::Engine& e, GameObject& recorder, gameManager& level) {
+  UiBuilder ui{e};
   GameObject* gameUi = level.GameUI.get();
   GameObject* canvas = gameUi && gameUi->transform().parent() ? &gameUi->transform().parent()->gameObject() : nullptr;
   if (!gameUi || !canvas) return;
 
   auto& timer = *recorder.getComponent<RunTimer>();
-  timer.text = &label(e, "runTimer", *gameUi, {0.5f, 1}, {0, -86}, {300, 56}, "0:00.00", 44);
-  auto& gap = label(e, "ghostGap", *gameUi, {0.5f, 1}, {0, -132}, {200, 40}, "", 32);
+  timer.text = &ui.label("runTimer", *gameUi, {0.5f, 1}, {0, -86}, {300, 56}, "0:00.00", 44);
+  auto& gap = ui.label("ghostGap", *gameUi, {0.5f, 1}, {0, -132}, {200, 40}, "", 32);
 
-  GameObject& banner = rect(e, "levelIntro", *canvas, {0.5f, 0.5f}, {0, 170}, {900, 120});
+  GameObject& banner = ui.rect("levelIntro", *canvas, {0.5f, 0.5f}, {0, 170}, {900, 120});
   banner.addComponent<engine::Image>().color = Color::rgb(16, 24, 48, 0.7f);
   auto& intro = *recorder.getComponent<LevelIntro>();
   intro.banner = &banner;
-  intro.nameText = &label(e, "courseName", banner, {0.5f, 0.5f}, {0, 22}, {880, 56}, "", 46, Color::rgb(255, 200, 60));
-  intro.descriptionText = &label(e, "courseDescription", banner, {0.5f, 0.5f}, {0, -30}, {880, 40}, "", 26);
+  intro.nameText = &ui.label("courseName", banner, {0.5f, 0.5f}, {0, 22}, {880, 56}, "", 46, Color::rgb(255, 200, 60));
+  intro.descriptionText = &ui.label("courseDescription", banner, {0.5f, 0.5f}, {0, -30}, {880, 40}, "", 26);
 
   if (GameObject* panel = level.levelCompletePanel.get()) {
     auto& result = *recorder.getComponent<RunResult>();
     // One column right of the next button: the large banner of the completion ads covers the left.
-    result.runTimeText = &label(e, "runTimeText", *panel, {0.5f, 0.5f}, {330, 50}, {320, 44}, "", 34);
-    result.bestTimeText = &label(e, "bestTimeText", *panel, {0.5f, 0.5f}, {330, 8}, {320, 40}, "", 28);
-    result.medalText = &label(e, "medalText", *panel, {0.5f, 0.5f}, {330, -38}, {320, 44}, "", 34, Color::rgb(255, 200, 60));
-    auto& newBest = label(e, "newBestText", *panel, {0.5f, 0.5f}, {330, -84}, {320, 40}, "NEW BEST", 30, Color::rgb(120, 230, 120));
+    result.runTimeText = &ui.label("runTimeText", *panel, {0.5f, 0.5f}, {330, 50}, {320, 44}, "", 34);
+    result.bestTimeText = &ui.label("bestTimeText", *panel, {0.5f, 0.5f}, {330, 8}, {320, 40}, "", 28);
+    result.medalText = &ui.label("medalText", *panel, {0.5f, 0.5f}, {330, -38}, {320, 44}, "", 34, Color::rgb(255, 200, 60));
+    auto& newBest = ui.label("newBestText", *panel, {0.5f, 0.5f}, {330, -84}, {320, 40}, "NEW BEST", 30, Color::rgb(120, 230, 120));
     newBest.gameObject().setActive(false);
     result.newBestText = &newBest;
   }
