@@ -25,7 +25,7 @@ constexpr float kFlatOutBeforeFinish = 12;  // units: from here on the car goes 
 bool hasCutScene(int level) { return level == 0 || level == 4 || level == 9; }
 
 // Each of the three cars as a first run has it; their upgrades are covered, at
-// both ends, by the course trials of CourseDrive_test.
+// both ends, by the course trials of tests/app/CourseTrial_test.cpp.
 constexpr const char* kCarNames[] = {"Hatch", "Coupe", "Truck"};
 
 class GameLevels : public ::testing::TestWithParam<std::tuple<int, int>> {};
