@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/dataController.h"
+#include "progress/storedRanges.h"
 
 namespace game {
 
@@ -42,7 +43,7 @@ engine::Routine carCollisionDetection::loadLevelCompletePanel() {
   levelAds::call(adCallBackInstance, FacadeCall::LargeBanner);
   levelAds::call(adCallBackInstance, FacadeCall::HideBanner);
   if (!dataController::instance) co_return;
-  const int selected = dataController::instance->getSelectedLevel();
+  const int selected = stored::levelIndex(dataController::instance->getSelectedLevel());
   if (gameManager::instance) {
     gameManager& level = *gameManager::instance;
     if (level.appreciationText && selected >= 0 && selected < static_cast<int>(level.appreciationTextStrings.size())) {

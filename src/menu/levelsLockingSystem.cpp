@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/dataController.h"
+#include "progress/storedRanges.h"
 
 namespace game {
 
@@ -69,7 +70,7 @@ void levelsLockingSystem::unlockLevelUI() {
 }
 
 void levelsLockingSystem::unlockAllLevel() {
-  const int count = engine::prefs().getInt(dataController::UNLOCKED_LEVELS_VIDEO) + 1;
+  const int count = stored::raised(engine::prefs().getInt(dataController::UNLOCKED_LEVELS_VIDEO), 1);
   if (dataController::instance.present()) dataController::instance->setUnlockedLevelsVideo(count);
   if (count < kLevelUnlockVideos) return;
   if (dataController::instance.present()) dataController::instance->setUnlockedLevels(kLastLevel);

@@ -7,6 +7,7 @@
 #include "platform/vehicle/DashboardDisplay.h"
 #include "platform/vehicle/HudController.h"
 #include "progress/dataController.h"
+#include "progress/storedRanges.h"
 
 namespace game {
 
@@ -30,7 +31,7 @@ void storeScore(int score) {
 }
 
 void payInterval(HudController& gas) {
-  const int score = storedScore() + kScorePerInterval;
+  const int score = stored::raised(storedScore(), kScorePerInterval);
   storeScore(score);
   if (gameManager::instance && gameManager::instance->scoreText) {
     gameManager::instance->scoreText->text = levelText::score(storedScore());

@@ -1,5 +1,6 @@
 // The lock painting of the 30 level buttons, the level-unlock reward and the
 // unlock rule a finished level applies.
+#include <climits>
 #include <vector>
 
 #include "menu/MenuFixture.h"
@@ -114,7 +115,9 @@ TEST_F(LevelLocksTest, AFinishedLevelUnlocksOneStepOnlyWhenItWasTheNewest) {
     int selected, unlocked, after;
   };
   openMenu();
-  for (auto c : {Case{0, 0, 1}, Case{4, 10, 10}, Case{29, 29, 30}, Case{7, 3, 4}, Case{0, -5, 1}}) {
+  // A stored level outside 0..29, or a negative unlocked level, reads as an absent key: 0.
+  for (auto c : {Case{0, 0, 1}, Case{4, 10, 10}, Case{29, 29, 30}, Case{7, 3, 4}, Case{INT_MAX, 0, 1},
+                 Case{-1, 0, 1}, Case{0, -5, 1}, Case{5, INT_MAX, INT_MAX}}) {
     prefs().setInt("selectedLevel", c.selected);
     prefs().setInt("unlockedLevels", c.unlocked);
     game::levelsLockingSystem::instance->unlockNextLevel();
