@@ -36,6 +36,7 @@ void setStatus(engine::Transform& button, const char* status) {
 }  // namespace
 
 void levelsLockingSystem::awake() {
+  if (instance.present() && instance.get() != this) engineOf(*this).destroy(instance->gameObject());
   instance = this;
   engineOf(*this).dontDestroyOnLoad(gameObject());
 }

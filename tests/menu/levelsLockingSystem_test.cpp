@@ -156,12 +156,19 @@ TEST_F(LevelLocksTest, TheStripPainterOutlivesTheMenuAndServesTheLevel) {
   EXPECT_EQ(prefs().getInt("unlockedLevels"), 1);
   EXPECT_TRUE(engine().log().errors().empty());
 
-  // Every menu visit keeps one more copy; the newest is the one in use.
+  // Each menu visit brings a new copy, which retires the old one: however often
+  // the player comes back, one is kept.
+  for (int visit = 0; visit < 3; ++visit) {
+    engine().loadScene("MainMenu");
+    frames(1);
+    engine().loadScene("Game");
+    frames(1);
+  }
   engine().loadScene("MainMenu");
   frames(1);
   int copies = 0;
   for (auto& o : engine().objects()) copies += o->name == "levelsLockingSystem" && !o->destroyed();
-  EXPECT_EQ(copies, 2);
+  EXPECT_EQ(copies, 1);
   EXPECT_EQ(game::levelsLockingSystem::instance->levels.front().get(),
             find("LevelButton0").getComponent<engine::Button>());
 }
