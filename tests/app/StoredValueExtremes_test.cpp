@@ -6,6 +6,7 @@
 // that the score never wraps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "level/carCollisionDetection.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/sdk/SimulatedAds.h"
 #include "support/EngineFixture.h"
 
 namespace game {
@@ -111,6 +113,10 @@ TEST_P(StoredValueExtremes, AWholeSessionRunsWithoutUndefinedBehaviour) {
       "click PreviousCar\nclick PreviousCar\n"
       "click openGaragePanel\nclick nextVehicle\nclick unlockCarButton\nclick prevVehicle\nclick closeGaragePanel\n"
       "click SelectButton\nseconds 3\nclick unlockLevelButton\n" + kWatchVideo + "click Increment\nclick LevelButton0");
+  // Any value of "DoNotShowAds" switches the ads off for good; otherwise the videos were watched and paid.
+  const auto& shown = app.engine().system<engine::SimulatedAdNetworks>()->shown();
+  const auto videos = std::count_if(shown.begin(), shown.end(), [](const auto& ad) { return ad.kind == "rewardedVideo"; });
+  EXPECT_GE(videos, GetParam().key == "DoNotShowAds" ? 0 : 2) << text(GetParam());
   // The menu chose the level and car; the stored value is put back for the level to read.
   poison();
   run("click playGame\nseconds 2.1\nclick skipCutScene\npress gasPedal\nseconds 4.5\nrelease gasPedal");
@@ -120,15 +126,14 @@ TEST_P(StoredValueExtremes, AWholeSessionRunsWithoutUndefinedBehaviour) {
   teleportInto<RespawnCar>();
   run("seconds 1");
   teleportInto<carCollisionDetection>();
-  run("seconds 2.5\nclick NextButton\nseconds 2.2\nclick pauseButton\nclick homeButton\nseconds 2.2\nseconds 1");
+  run("seconds 2.5\nclick NextButton\nseconds 2.2\nclick pauseButton\nclick homeButton\nseconds 3.2");
 
   const auto& errors = app.engine().log().errors();
   EXPECT_TRUE(errors.empty()) << text(GetParam()) << ": " << errors.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKey, StoredValueExtremes, ::testing::ValuesIn(extremes()), [](const auto& info) {
-  std::string name = info.param.key + "_" + std::to_string(info.index);
-  return name;
+  return info.param.key + "_" + std::to_string(info.index);
 });
 
 }  // namespace
