@@ -10,7 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/dataController.h"
-#include "progress/storedRanges.h"
+#include "progress/StoredRanges.h"
 
 namespace game {
 

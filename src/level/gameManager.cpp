@@ -17,7 +17,7 @@
 #include "platform/vehicle/DashboardDisplay.h"
 #include "platform/vehicle/DriveCamera.h"
 #include "progress/dataController.h"
-#include "progress/storedRanges.h"
+#include "progress/StoredRanges.h"
 
 namespace game {
 

@@ -17,7 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "progress/dataController.h"
-#include "progress/storedRanges.h"
+#include "progress/StoredRanges.h"
 
 namespace game {
 

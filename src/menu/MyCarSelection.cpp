@@ -6,7 +6,7 @@
 #include "menu/MenuButtonsManager.h"
 #include "menu/carStatistics.h"
 #include "platform/prefs/Prefs.h"
-#include "progress/storedRanges.h"
+#include "progress/StoredRanges.h"
 
 namespace game {
 

@@ -44,7 +44,7 @@
 #include "platform/vehicle/DriveCamera.h"
 #include "platform/vehicle/HudController.h"
 #include "progress/dataController.h"
-#include "progress/storedRanges.h"
+#include "progress/StoredRanges.h"
 #include "scenes/course/RacingLine.h"
 #include "vehicle/CarModels.h"
 

@@ -7,7 +7,7 @@
 #include "platform/vehicle/DashboardDisplay.h"
 #include "platform/vehicle/HudController.h"
 #include "progress/dataController.h"
-#include "progress/storedRanges.h"
+#include "progress/StoredRanges.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "platform/vehicle/HudController.h"
 #include "platform/vehicle/VehicleInput.h"
 #include "progress/StoredKeys.h"
-#include "progress/storedRanges.h"
+#include "progress/StoredRanges.h"
 
 namespace game {
 
