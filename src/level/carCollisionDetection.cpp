@@ -10,7 +10,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/dataController.h"
-#include "progress/StoredRanges.h"
 
 namespace game {
 
@@ -43,7 +42,7 @@ engine::Routine carCollisionDetection::loadLevelCompletePanel() {
   levelAds::call(adCallBackInstance, FacadeCall::LargeBanner);
   levelAds::call(adCallBackInstance, FacadeCall::HideBanner);
   if (!dataController::instance) co_return;
-  const int selected = stored::levelIndex(dataController::instance->getSelectedLevel());
+  const int selected = playableLevel(dataController::instance->getSelectedLevel());
   if (gameManager::instance) {
     gameManager& level = *gameManager::instance;
     if (level.appreciationText && selected >= 0 && selected < static_cast<int>(level.appreciationTextStrings.size())) {

@@ -6,7 +6,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/dataController.h"
-#include "progress/StoredRanges.h"
 
 namespace game {
 
@@ -71,7 +70,7 @@ void levelsLockingSystem::unlockLevelUI() {
 }
 
 void levelsLockingSystem::unlockAllLevel() {
-  const int count = stored::raised(engine::prefs().getInt(dataController::UNLOCKED_LEVELS_VIDEO), 1);
+  const int count = raisedCount(engine::prefs().getInt(dataController::UNLOCKED_LEVELS_VIDEO), 1);
   if (dataController::instance.present()) dataController::instance->setUnlockedLevelsVideo(count);
   if (count < kLevelUnlockVideos) return;
   if (dataController::instance.present()) dataController::instance->setUnlockedLevels(kLastLevel);

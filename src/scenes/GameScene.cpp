@@ -44,7 +44,6 @@
 #include "platform/vehicle/DriveCamera.h"
 #include "platform/vehicle/HudController.h"
 #include "progress/dataController.h"
-#include "progress/StoredRanges.h"
 #include "scenes/course/RacingLine.h"
 #include "vehicle/CarModels.h"
 
@@ -516,7 +515,7 @@ void buildGameScene(Engine& engine, const CourseBuilder& courses) {
   // The thirty courses, all off: the level switches on its own.
   GameObject& levelsParent = engine.createObject("levels");
   const CourseAttachments attach = courseAttachments(engine, cars, Handle<cameraShake>(&shaker));
-  const int chosen = stored::levelIndex(engine::prefs().getInt(dataController::SELECTED_LEVEL));
+  const int chosen = playableLevel(engine::prefs().getInt(dataController::SELECTED_LEVEL));
   BuiltCourse chosenCourse;
   for (int i = 0; i < kLevelCount; ++i) {
     GameObject& root = engine.createObject("Level" + std::to_string(i + 1), &levelsParent);

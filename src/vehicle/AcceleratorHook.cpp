@@ -7,7 +7,6 @@
 #include "platform/vehicle/DashboardDisplay.h"
 #include "platform/vehicle/HudController.h"
 #include "progress/dataController.h"
-#include "progress/StoredRanges.h"
 
 namespace game {
 
@@ -31,7 +30,7 @@ void storeScore(int score) {
 }
 
 void payInterval(HudController& gas) {
-  const int score = stored::raised(storedScore(), kScorePerInterval);
+  const int score = raisedCount(storedScore(), kScorePerInterval);
   storeScore(score);
   if (gameManager::instance && gameManager::instance->scoreText) {
     gameManager::instance->scoreText->text = levelText::score(storedScore());
