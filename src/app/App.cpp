@@ -188,6 +188,11 @@ int App::runScript() {
   std::ifstream file;
   std::istream* in = &std::cin;
   if (options_.script != "-") {
+    std::error_code ec;
+    if (std::filesystem::is_directory(options_.script, ec)) {
+      std::cerr << "stuntway: cannot read script '" << options_.script << "': it is a folder\n";
+      return 2;
+    }
     file.open(options_.script);
     if (!file) {
       std::cerr << "stuntway: cannot read script '" << options_.script << "': " << std::strerror(errno) << "\n";

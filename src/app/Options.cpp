@@ -30,7 +30,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
                         ->check(CLI::IsMember({"on", "off"}));
   auto* levelOption = app.add_option("--level", level, "start level N (1-30) directly")->check(CLI::Range(1, 30));
   int car = 0;
-  auto* carOption = app.add_option("--car", car, "with --level: drive car C (0-2)")->check(CLI::Range(0, 2));
+  auto* carOption =
+      app.add_option("--car", car, "with --level: drive car C (0-2)")->check(CLI::Range(0, 2))->needs(levelOption);
   app.add_option("--verify", options.verify, "replay FILE.ghost headless; exit 0 if it reproduces its time and final pose")
       ->check(CLI::ExistingFile);
   app.add_flag("--par-times", options.parTimes, "drive every level with the autopilot (car 0, default upgrades) and print par times");

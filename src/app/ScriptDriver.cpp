@@ -5,12 +5,15 @@
 #include <cmath>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "app/App.h"
 #include "app/ScriptCommands.h"
 #include "level/RunTimer.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsFile.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdk/AndroidBridge.h"
 #include "platform/vehicle/DriveCamera.h"
@@ -24,6 +27,8 @@ using engine::Json;
 
 namespace {
 constexpr int kMaxSceneLoadFrames = 600;
+// More than any run lasts (500 years at 60 frames a second), and well within a long.
+constexpr double kMaxScriptFrames = 1e12;
 
 std::vector<std::string> splitWords(const std::string& line) {
   std::vector<std::string> words;
@@ -80,13 +85,18 @@ int ScriptDriver::run(std::istream& in, const std::string& sourceName) {
     ++number;
     try {
       execute(line);
-    } catch (const ScriptError& e) {
+    } catch (const std::exception& e) {
+      // A line that breaks something deeper (a file, the window) stops the run the same way.
       out_.flush();
       err_ << sourceName << ":" << number << ": " << e.what() << "\n";
       return 2;
     }
   }
   out_.flush();
+  if (in.bad() && !stopped()) {
+    err_ << sourceName << ":" << number + 1 << ": the script could not be read further\n";
+    return 2;
+  }
   app_.engine().shutdown();
   return app_.stopStatus();
 }
@@ -96,6 +106,8 @@ std::vector<std::string> ScriptDriver::parseLine(const std::string& rawLine) {
 }
 
 void ScriptDriver::execute(const std::string& rawLine) {
+  // Names and texts go into the game and back out as JSON, which holds only UTF-8.
+  if (!engine::isValidUtf8(rawLine)) throw ScriptError("the line is not UTF-8 text");
   auto words = parseLine(rawLine);
   if (words.empty()) return;
   auto it = commands_.find(words[0]);
@@ -108,7 +120,10 @@ void ScriptDriver::runFrames(long count) {
   for (long i = 0; i < count && !stopped(); ++i) app_.frame(dt_);
 }
 
-void ScriptDriver::print(const Json& answer) { out_ << answer.dump() << "\n"; }
+// Text from elsewhere (a log line quoting a file) may hold bytes that are not UTF-8.
+void ScriptDriver::print(const Json& answer) {
+  out_ << answer.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+}
 
 GameObject& ScriptDriver::resolve(const std::string& name) const {
   auto& objects = app_.engine().objects();
@@ -223,7 +238,11 @@ void ScriptDriver::registerGenericCommands() {
     expectArgs(a, 1, "seconds S");
     float s = parseFloat(a[0], "S");
     if (s < 0) throw ScriptError("S must not be negative");
-    runFrames(static_cast<long>(std::ceil(s / dt_ - 1e-6)));
+    const double frames = std::ceil(s / dt_ - 1e-6);
+    if (frames > kMaxScriptFrames) {
+      throw ScriptError(fmt::format("S = {} is more frames of {} s than a run can count", a[0], static_cast<float>(dt_)));
+    }
+    runFrames(static_cast<long>(frames));
   });
   addCommand("dt", [this](const auto& a) {
     expectArgs(a, 1, "dt S");

@@ -14,6 +14,7 @@
 #include "platform/files/JsonText.h"
 #include "platform/files/RegularFile.h"
 #include "progress/StoredKeys.h"
+#include "progress/dataController.h"
 #include "scenes/course/CourseFile.h"
 
 namespace game {
@@ -57,8 +58,9 @@ void GhostRecorder::awake() {
   ghost_.fixedAccumulator = clock.fixedAccumulator;
   ghost_.loadTimeScale = clock.timeScale;
   auto& store = engine::prefs();
-  ghost_.level = store.getInt(keys::selectedLevel.name);
-  ghost_.car = store.getInt(keys::mySelectedCar.name);
+  // The level and car actually driven: a stored value out of range plays as level 1 and car 0.
+  ghost_.level = playableLevel(store.getInt(keys::selectedLevel.name));
+  ghost_.car = playableCar(store.getInt(keys::mySelectedCar.name));
   ghost_.courseChecksum = courseChecksum(ghost_.level);
 }
 

@@ -42,7 +42,7 @@ engine::Routine carCollisionDetection::loadLevelCompletePanel() {
   levelAds::call(adCallBackInstance, FacadeCall::LargeBanner);
   levelAds::call(adCallBackInstance, FacadeCall::HideBanner);
   if (!dataController::instance) co_return;
-  const int selected = dataController::instance->getSelectedLevel();
+  const int selected = playableLevel(dataController::instance->getSelectedLevel());
   if (gameManager::instance) {
     gameManager& level = *gameManager::instance;
     if (level.appreciationText && selected >= 0 && selected < static_cast<int>(level.appreciationTextStrings.size())) {

@@ -233,7 +233,7 @@ engine::Routine gameManager::waitforhome() {
   if (soundManager::instance) playClick(false);
   // The menu opens on the furthest unlocked level, whatever level was played.
   const int unlocked = store().getInt(dataController::UNLOCKED_LEVELS);
-  store().setInt(dataController::SELECTED_LEVEL, std::min(unlocked, kLastLevel));
+  store().setInt(dataController::SELECTED_LEVEL, std::min(playableUnlockedLevels(unlocked), kLastLevel));
   levelAds::call(adCallBackInstance, FacadeCall::HideLargeBanner);
   engineOf(*this).loadScene("MainMenu");
   Time::setTimeScale(1);
@@ -267,7 +267,7 @@ engine::Routine gameManager::waitforNext() {
   clearCheckpoint();
   if (soundManager::instance) playClick(true);
   if (!dataController::instance) co_return;
-  const int selected = dataController::instance->getSelectedLevel();
+  const int selected = playableLevel(dataController::instance->getSelectedLevel());
   Debug::log("Selected level" + std::to_string(selected));
   if (selected >= kLastLevel) {
     dataController::instance->setSelectedLevel(kLastLevel);

@@ -286,7 +286,7 @@ void MenuButtonsManager::onLevelUnlockedVideo() {
   }
   engine::Debug::log("a");
   if (unlockLevelVideoText.present()) {
-    unlockLevelVideoText->text = counterText(data.getUnlockedLevelsVideo() + 1, kLevelUnlockVideos);
+    unlockLevelVideoText->text = counterText(raisedCount(data.getUnlockedLevelsVideo(), 1), kLevelUnlockVideos);
   }
   if (levelsLockingSystem::instance.present()) levelsLockingSystem::instance->unlockAllLevel();
 }
@@ -341,10 +341,10 @@ void MenuButtonsManager::CarUnlockRewarded() {
   auto& store = engine::prefs();
   if (showroom.shown(1)) {
     engine::Debug::log("Car2");
-    store.setInt(keys::car1Videos.name, store.getInt(keys::car1Videos.name) + 1);
+    store.setInt(keys::car1Videos.name, raisedCount(store.getInt(keys::car1Videos.name), 1));
   } else if (showroom.shown(2)) {
     engine::Debug::log("Car3");
-    store.setInt(keys::car2Videos.name, store.getInt(keys::car2Videos.name) + 1);
+    store.setInt(keys::car2Videos.name, raisedCount(store.getInt(keys::car2Videos.name), 1));
   } else {
     return;
   }

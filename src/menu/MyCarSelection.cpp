@@ -6,6 +6,7 @@
 #include "menu/MenuButtonsManager.h"
 #include "menu/carStatistics.h"
 #include "platform/prefs/Prefs.h"
+#include "progress/dataController.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ void setActive(const MyCarSelection::Object& object, bool active) {
 }  // namespace
 
 void MyCarSelection::start() {
-  Carvalue = engine::prefs().getInt(keys::mySelectedCar.name);
+  Carvalue = playableCar(engine::prefs().getInt(keys::mySelectedCar.name));
   if (Carvalue >= 0 && Carvalue < static_cast<int>(PlayerCars.size())) setActive(PlayerCars[Carvalue], true);
   UnlockCar();
   CarStats();

@@ -35,6 +35,7 @@ void setStatus(engine::Transform& button, const char* status) {
 }  // namespace
 
 void levelsLockingSystem::awake() {
+  if (instance.present() && instance.get() != this) engineOf(*this).destroy(instance->gameObject());
   instance = this;
   engineOf(*this).dontDestroyOnLoad(gameObject());
 }
@@ -69,7 +70,7 @@ void levelsLockingSystem::unlockLevelUI() {
 }
 
 void levelsLockingSystem::unlockAllLevel() {
-  const int count = engine::prefs().getInt(dataController::UNLOCKED_LEVELS_VIDEO) + 1;
+  const int count = raisedCount(engine::prefs().getInt(dataController::UNLOCKED_LEVELS_VIDEO), 1);
   if (dataController::instance.present()) dataController::instance->setUnlockedLevelsVideo(count);
   if (count < kLevelUnlockVideos) return;
   if (dataController::instance.present()) dataController::instance->setUnlockedLevels(kLastLevel);

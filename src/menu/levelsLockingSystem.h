@@ -1,7 +1,8 @@
 #pragma once
 // The level strip's lock painter. It survives scene loads so that the finish
-// trigger of a level can reach the unlock rule; every menu visit keeps one more
-// copy and the newest one is `instance`.
+// trigger of a level can reach the unlock rule. Every menu visit brings a new
+// one, which becomes `instance` and retires the one before it: nothing calls an
+// older copy again, and keeping them all would grow with every visit.
 #include <array>
 #include <string>
 #include <vector>

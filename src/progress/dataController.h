@@ -1,6 +1,7 @@
 #pragma once
 // The progress store: typed accessors over the preference store, one stored key
 // per value. It keeps no copy of anything: every read and write goes to the store.
+#include <limits>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -93,5 +94,10 @@ inline int playableLevel(int stored) { return stored >= 0 && stored < kPlayableL
 inline int playableCar(int stored) { return stored >= 0 && stored < kPlayableCars ? stored : 0; }
 // Only a negative count is unplayable; past the last level, the readers cap it themselves.
 inline int playableUnlockedLevels(int stored) { return stored >= 0 ? stored : 0; }
+// The score and the reward counters stop at the largest int instead of wrapping
+// round to a negative number.
+inline int raisedCount(int count, int step) {
+  return count > std::numeric_limits<int>::max() - step ? std::numeric_limits<int>::max() : count + step;
+}
 
 }  // namespace game

@@ -340,7 +340,7 @@ void buildGameScene(Engine& engine, const CourseBuilder& courses) {
   // The thirty courses, all off: the level switches on its own.
   GameObject& levelsParent = engine.createObject("levels");
   const CourseAttachments attach = courseAttachments(engine, cars, Handle<cameraShake>(&shaker));
-  const int chosen = engine::prefs().getInt(dataController::SELECTED_LEVEL);
+  const int chosen = playableLevel(engine::prefs().getInt(dataController::SELECTED_LEVEL));
   BuiltCourse chosenCourse;
   for (int i = 0; i < kLevelCount; ++i) {
     GameObject& root = engine.createObject("Level" + std::to_string(i + 1), &levelsParent);

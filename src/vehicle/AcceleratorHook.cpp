@@ -30,7 +30,7 @@ void storeScore(int score) {
 }
 
 void payInterval(HudController& gas) {
-  const int score = storedScore() + kScorePerInterval;
+  const int score = raisedCount(storedScore(), kScorePerInterval);
   storeScore(score);
   if (gameManager::instance && gameManager::instance->scoreText) {
     gameManager::instance->scoreText->text = levelText::score(storedScore());

@@ -8,6 +8,7 @@
 #include "platform/vehicle/HudController.h"
 #include "platform/vehicle/VehicleInput.h"
 #include "progress/StoredKeys.h"
+#include "progress/dataController.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ bool gasOrBrakeHeld() {
 }
 
 engine::Rigidbody* drivenCarBody(const HudController& control) {
-  const int car = engine::prefs().getInt(keys::mySelectedCar.name);
+  const int car = playableCar(engine::prefs().getInt(keys::mySelectedCar.name));
   if (car < 0 || car >= static_cast<int>(control.cars.size()) || !control.cars[car]) return nullptr;
   return control.cars[car]->getComponent<engine::Rigidbody>();
 }

@@ -27,15 +27,19 @@ std::string slurpFile(const std::filesystem::path& p) {
   return s.str();
 }
 
-// Runs the real binary with a script on standard input.
-GameRun runGame(const std::string& script, const std::filesystem::path& prefs, const std::string& extra = "") {
+// Runs the real binary with the arguments and a script on standard input.
+GameRun runProgram(const std::string& args, const std::string& script = "") {
   testing_support::TempDir scratch;
   auto in = scratch.path() / "script.txt", out = scratch.path() / "out.txt", err = scratch.path() / "err.txt";
   std::ofstream(in) << script;
-  std::string cmd = std::string(STUNTWAY_BINARY) + " --headless --script - --prefs " + prefs.string() + " " + extra +
-                    " < " + in.string() + " > " + out.string() + " 2> " + err.string();
+  std::string cmd = std::string(STUNTWAY_BINARY) + " " + args + " < " + in.string() + " > " + out.string() + " 2> " +
+                    err.string();
   int raw = std::system(cmd.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurpFile(out), slurpFile(err)};
+}
+
+GameRun runGame(const std::string& script, const std::filesystem::path& prefs, const std::string& extra = "") {
+  return runProgram("--headless --script - --prefs " + prefs.string() + " " + extra, script);
 }
 
 std::string scenario(const std::string& name) {
@@ -73,7 +77,11 @@ TEST(ScriptDriver, BadLinesStopWithStatusTwoNamingTheLine) {
                  Case{"# comment\n\nprint nobody\n", "<stdin>:3: no object named 'nobody'"},
                  Case{"pref set k double 1\n", "<stdin>:1: pref type must be int, float or string"},
                  Case{"key Up sideways\n", "<stdin>:1: key state must be 'down' or 'up'"},
-                 Case{"scene Moon\n", "<stdin>:1: no scene named 'Moon'"}}) {
+                 Case{"scene Moon\n", "<stdin>:1: no scene named 'Moon'"},
+                 Case{"frames 1\npref set caf\xc3\xa9\xff int 1\nlog\n", "<stdin>:2: the line is not UTF-8 text"},
+                 Case{"seconds 1e30\n", "<stdin>:1: S = 1e30 is more frames"},
+                 Case{"dt 1e-30\nseconds 1\n", "<stdin>:2: S = 1 is more frames of 1e-30 s"},
+                 Case{"frames 1\nscreenshot /dev/full\n", "<stdin>:2: cannot write /dev/full: No space left on device"}}) {
     testing_support::TempDir dir;
     GameRun r = runGame(c.script, dir.path() / "prefs.json");
     EXPECT_EQ(r.status, 2) << c.script;
@@ -81,10 +89,35 @@ TEST(ScriptDriver, BadLinesStopWithStatusTwoNamingTheLine) {
   }
 }
 
-TEST(ScriptDriver, BadFlagsStopWithStatusTwo) {
+TEST(ScriptDriver, AFarOffValueMovesADropdownToTheEndOfItsList) {
+  struct Case {
+    const char* value;
+    const char* shown;
+  };
+  for (auto c : {Case{"1e10", R"("value":11,)"}, Case{"-3e38", R"("value":0,)"}, Case{"2.9", R"("value":2,)"}}) {
+    testing_support::TempDir dir;
+    GameRun r = runGame(std::string("frames 2\nscene MainMenu\nseconds 1\nclick openPromotionPanel\nslide CurrentGameDropdown ") +
+                            c.value + "\nprint CurrentGameDropdown\n",
+                        dir.path() / "prefs.json");
+    ASSERT_EQ(r.status, 0) << c.value << ": " << r.err;
+    EXPECT_NE(r.out.find(c.shown), std::string::npos) << c.value << ": " << r.out;
+  }
+}
+
+TEST(ScriptDriver, BadFlagsStopWithStatusTwoNamingTheFlag) {
   testing_support::TempDir dir;
-  EXPECT_EQ(runGame("", dir.path() / "prefs.json", "--bogus").status, 2);
-  EXPECT_EQ(runGame("", dir.path() / "prefs.json", "--log-level loud").status, 2);
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const std::string prefs = "--headless --prefs " + (dir.path() / "prefs.json").string() + " ";
+  for (const auto& c : {Case{"--bogus", "--bogus"}, Case{"--log-level loud", "--log-level"},
+                        Case{"--car 1", "--car requires --level"},
+                        Case{"--script " + dir.path().string(), "cannot read script '" + dir.path().string() + "': it is a folder"}}) {
+    GameRun r = runProgram(prefs + c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
 }
 
 TEST(ScriptDriver, TerminateEndsTheRunCleanlyWithTheStoreSynced) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "audio/soundManager.h"
 #include "level/LevelFixture.h"
 #include "platform/audio/AudioSource.h"
@@ -185,7 +187,8 @@ TEST_F(LevelStart, StoredLevelOrCarOutOfRangePlaysLevelOneWithTheFirstCar) {
     int level;  // 0-based, as stored
     int car;
   };
-  for (const Case c : {Case{30, 0}, Case{-1, 0}, Case{0, 7}, Case{3, -1}}) {
+  for (const Case c : {Case{30, 0}, Case{-1, 0}, Case{0, 7}, Case{3, -1}, Case{INT_MAX, INT_MAX},
+                       Case{INT_MIN, INT_MIN}}) {
     SCOPED_TRACE("selectedLevel " + std::to_string(c.level) + ", MySelectedCar " + std::to_string(c.car));
     startLevel(c.level, c.car);
     const int played = c.level >= 0 && c.level < 30 ? c.level : 0;

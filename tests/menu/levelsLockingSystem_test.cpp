@@ -1,5 +1,6 @@
 // The lock painting of the 30 level buttons, the level-unlock reward and the
 // unlock rule a finished level applies.
+#include <climits>
 #include <vector>
 
 #include "menu/MenuFixture.h"
@@ -114,7 +115,9 @@ TEST_F(LevelLocksTest, AFinishedLevelUnlocksOneStepOnlyWhenItWasTheNewest) {
     int selected, unlocked, after;
   };
   openMenu();
-  for (auto c : {Case{0, 0, 1}, Case{4, 10, 10}, Case{29, 29, 30}, Case{7, 3, 4}, Case{0, -5, 1}}) {
+  // A stored level outside 0..29, or a negative unlocked level, reads as an absent key: 0.
+  for (auto c : {Case{0, 0, 1}, Case{4, 10, 10}, Case{29, 29, 30}, Case{7, 3, 4}, Case{INT_MAX, 0, 1},
+                 Case{-1, 0, 1}, Case{0, -5, 1}, Case{5, INT_MAX, INT_MAX}}) {
     prefs().setInt("selectedLevel", c.selected);
     prefs().setInt("unlockedLevels", c.unlocked);
     game::levelsLockingSystem::instance->unlockNextLevel();
@@ -153,12 +156,19 @@ TEST_F(LevelLocksTest, TheStripPainterOutlivesTheMenuAndServesTheLevel) {
   EXPECT_EQ(prefs().getInt("unlockedLevels"), 1);
   EXPECT_TRUE(engine().log().errors().empty());
 
-  // Every menu visit keeps one more copy; the newest is the one in use.
+  // Each menu visit brings a new copy, which retires the old one: however often
+  // the player comes back, one is kept.
+  for (int visit = 0; visit < 3; ++visit) {
+    engine().loadScene("MainMenu");
+    frames(1);
+    engine().loadScene("Game");
+    frames(1);
+  }
   engine().loadScene("MainMenu");
   frames(1);
   int copies = 0;
   for (auto& o : engine().objects()) copies += o->name == "levelsLockingSystem" && !o->destroyed();
-  EXPECT_EQ(copies, 2);
+  EXPECT_EQ(copies, 1);
   EXPECT_EQ(game::levelsLockingSystem::instance->levels.front().get(),
             find("LevelButton0").getComponent<engine::Button>());
 }

@@ -18,6 +18,7 @@ void Log::write(std::string line) {
 void Log::error(std::string line) {
   std::cerr << "error: " << line << '\n';
   errors_.push_back(std::move(line));
+  if (errors_.size() > kErrorCapacity) errors_.pop_front();
 }
 
 void Log::notice(std::string line) {

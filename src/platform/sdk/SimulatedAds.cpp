@@ -167,7 +167,7 @@ bool SimulatedAdNetworks::placementReady(const std::string& placementId) const {
   return core_->video.initialised && p && p->state == adsim::Placement::State::Ready;
 }
 
-const std::vector<ShownAd>& SimulatedAdNetworks::shown() const { return core_->history; }
+const std::deque<ShownAd>& SimulatedAdNetworks::shown() const { return core_->history; }
 
 void SimulatedAdNetworks::dispatchInput() { core_->step(); }
 

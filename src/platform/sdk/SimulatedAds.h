@@ -14,6 +14,7 @@
 //
 // Behaviour is settable per network and per kind: fill, load delay, a failing
 // next load or show, SDK calls that raise SdkFailure, and what the viewer does.
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,7 +97,8 @@ class SimulatedAdNetworks : public EngineSystem {
   bool loadedNow(const InterstitialAd* ad) const;
   bool loadedNow(const RewardBasedVideoAd* ad) const;
   bool placementReady(const std::string& placementId) const;
-  const std::vector<ShownAd>& shown() const;
+  // The newest full-screen ads put up, oldest first (a long run keeps only the last ones).
+  const std::deque<ShownAd>& shown() const;
 
   void dispatchInput() override;
 

@@ -1,5 +1,6 @@
 #include "platform/sdk/SimulatedAnalytics.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -51,6 +52,8 @@ AnalyticsResult SimulatedAnalytics::record(const char* kind, const std::string& 
   file_.append(line.dump(-1, ' ', false, Json::error_handler_t::replace));
   events_.push_back(std::move(event));
   ++unread_;
+  if (events_.size() > kKeptEvents) events_.pop_front();
+  unread_ = std::min(unread_, events_.size());
   return AnalyticsResult::Ok;
 }
 

@@ -98,7 +98,9 @@ void UiInput::handle(const Event& e) {
       if (auto* s = target->getComponent<Slider>(); s && s->acceptsInput()) {
         s->setValue(e.value);
       } else if (auto* d = target->getComponent<Dropdown>(); d && d->acceptsInput()) {
-        d->setValue(static_cast<int>(e.value));
+        // Within the list before it becomes an index: a far-off value has no int.
+        const float last = d->options.empty() ? 0.0f : static_cast<float>(d->options.size() - 1);
+        d->setValue(static_cast<int>(e.value > last ? last : e.value > 0 ? e.value : 0.0f));
       } else if (auto* v = target->getComponent<ScrollRect>(); v && v->isActiveAndEnabled()) {
         v->setHorizontalNormalizedPosition(e.value);
       }

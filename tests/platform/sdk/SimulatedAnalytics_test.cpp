@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/sdk/SimulatedAnalytics.h"
@@ -56,6 +57,27 @@ TEST_F(AnalyticsFileTest, EveryEventIsKeptInMemoryAndAppendedAsOneJsonLine) {
   ASSERT_EQ(fresh.size(), 1u);
   EXPECT_EQ(fresh[0].name, "UpgradeCarButton");
   EXPECT_EQ(analytics.events().size(), 5u);
+}
+
+// A game left running for hours must not grow: memory holds only the newest
+// events, the file every one, and `events` still answers what came since the last look.
+TEST_F(AnalyticsFileTest, ALongRunKeepsTheNewestEventsInMemoryAndEveryOneInTheFile) {
+  auto& analytics = install(dir_.path());
+  constexpr std::size_t kept = SimulatedAnalytics::kKeptEvents;
+  analytics.customEvent("before");
+  ASSERT_EQ(analytics.takeNew().size(), 1u);
+  for (std::size_t i = 0; i < kept + 3; ++i) analytics.customEvent(fmt::format("E{}", i));
+  auto fresh = analytics.takeNew();
+  ASSERT_EQ(fresh.size(), kept);
+  EXPECT_EQ(fresh.front().name, "E3");
+  EXPECT_EQ(fresh.back().name, fmt::format("E{}", kept + 2));
+  EXPECT_EQ(analytics.events().size(), kept);
+  analytics.levelStart("M1L1");
+  fresh = analytics.takeNew();
+  ASSERT_EQ(fresh.size(), 1u);
+  EXPECT_EQ(fresh[0].name, "M1L1");
+  analytics.waitUntilWritten();
+  EXPECT_EQ(linesOf(dir_.path() / "events.jsonl").size(), kept + 5);
 }
 
 TEST_F(AnalyticsFileTest, TheFileIsRotatedBeforeItPassesItsLimit) {

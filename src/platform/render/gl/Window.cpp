@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/render/gl/WindowPlacement.h"
@@ -14,6 +18,20 @@ namespace {
 [[noreturn]] void fail(const std::string& what) {
   std::string reason = SDL_GetError();
   throw std::runtime_error(what + (reason.empty() ? "" : ": " + reason));
+}
+
+// The GL library loads its driver as a plugin and unloads it with the last
+// display. Keeping it loaded for the whole run makes later windows quicker to
+// open, and lets leak reports at exit name the driver instead of an unmapped address.
+void keepGlDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* module, size_t, void*) {
+        if (module->dlpi_name && std::strstr(module->dlpi_name, "_dri.so")) {
+          dlopen(module->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
 }
 
 }  // namespace
@@ -76,6 +94,7 @@ Window::Window(const Options& options) {
     throw std::runtime_error("OpenGL 3.3 is needed, the driver offers " +
                              std::to_string(version / 10) + "." + std::to_string(version % 10));
   }
+  keepGlDriverLoaded();
   setVsync(options.vsync);
 }
 

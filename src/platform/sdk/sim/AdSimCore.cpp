@@ -91,6 +91,7 @@ bool Core::open(Session session) {
   session.startedAt = now();
   std::tie(session.advertiser, session.headline) = nextCreative();
   history.push_back({session.network, session.kind, session.unitId});
+  if (history.size() > kKeptHistory) history.pop_front();
   session_ = std::move(session);
   refreshOverlay();
   return true;

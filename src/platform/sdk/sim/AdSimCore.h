@@ -68,7 +68,8 @@ class Core : public std::enable_shared_from_this<Core> {
   NetworkBehaviour banner, video;
   double loadDelay;
   AdViewer viewer;
-  std::vector<ShownAd> history;
+  static constexpr std::size_t kKeptHistory = 1000;
+  std::deque<ShownAd> history;
   std::unique_ptr<BannerNetwork> bannerNetwork;
   std::unique_ptr<VideoNetwork> videoNetwork;
 

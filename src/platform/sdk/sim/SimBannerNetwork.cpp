@@ -229,9 +229,13 @@ void BannerNetwork::advance() {
     // Banners raise no events the game listens to; a failed banner just stays empty.
     b->loaded = !core_.resolveLoad(core_.banner, b->sender.kind);
   }
-  std::erase_if(banners, [](const auto& b) { return b->destroyed; });
   advanceLoads(core_, interstitials, "interstitial");
   advanceLoads(core_, rewarded, "rewardedVideo");
+  // A destroyed ad is never asked about again; an ad on screen holds its own record.
+  auto destroyed = [](const auto& r) { return r->destroyed; };
+  std::erase_if(banners, destroyed);
+  std::erase_if(interstitials, destroyed);
+  std::erase_if(rewarded, destroyed);
 }
 
 std::vector<SdkOverlay::Banner> BannerNetwork::onScreen() const {
