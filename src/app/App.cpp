@@ -220,8 +220,11 @@ int App::runWindowed() {
     double dt = std::round(std::min(static_cast<double>(now - last) / ticks, kMaxFrameTime) * 1e6) / 1e6;
     last = now;
     if (!frame(dt)) break;
+    // The frame-rate target paces play (a swap that waits for the screen leaves nothing to
+    // wait for here; one that does not, as on a virtual display, would spin); --no-vsync
+    // asks for every frame the machine can draw.
     int target = engine_->clock().targetFrameRate;
-    if (!options_.vsync && target > 0) {
+    if (options_.vsync && target > 0) {
       double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
       if (spent < 1.0 / target) SDL_Delay(static_cast<Uint32>((1.0 / target - spent) * 1000));
     }
