@@ -21,6 +21,7 @@
 #include "level/RunProof.h"
 #include "level/gameManager.h"
 #include "menu/MenuButtonsManager.h"
+#include "menu/MenuWidgets.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/Prefs.h"
@@ -169,6 +170,9 @@ bool App::openWindow() {
     window.height = options_.height;
     window.fullscreen = options_.fullscreen;
     window.vsync = options_.vsync;
+    // The first frame is the loading screen's backdrop; its title follows once the UI is built.
+    const engine::Color night = widgets::palette::night;
+    window.backdrop = {night.r, night.g, night.b, 1};
     engine_->addSystem(std::make_unique<engine::RenderSystem>(window));
     return true;
   } catch (const std::exception& e) {

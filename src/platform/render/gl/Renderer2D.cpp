@@ -85,6 +85,20 @@ void main() {
 }
 )";
 
+// The next smaller mipmap level: each texel averages a 2x2 block (colours are
+// premultiplied, so plain averages blend correctly). Sizes are even (see UiAtlas).
+Image halfSize(const Image& image) {
+  Image half(image.width / 2, image.height / 2);
+  for (int y = 0; y < half.height; ++y)
+    for (int x = 0; x < half.width; ++x)
+      for (int c = 0; c < 4; ++c) {
+        int sum = image.pixel(2 * x, 2 * y)[c] + image.pixel(2 * x + 1, 2 * y)[c] +
+                  image.pixel(2 * x, 2 * y + 1)[c] + image.pixel(2 * x + 1, 2 * y + 1)[c];
+        half.pixel(x, y)[c] = static_cast<std::uint8_t>((sum + 2) / 4);
+      }
+  return half;
+}
+
 struct Batch {
   std::size_t firstQuad;
   std::size_t quadCount;
@@ -95,8 +109,8 @@ struct Batch {
 }  // namespace
 
 struct Renderer2D::Impl {
-  Font font;
-  UiAtlas atlas{font};
+  std::unique_ptr<Font> font;
+  std::unique_ptr<UiAtlas> atlas;
   Program program;
   Texture texture{newTexture()};
   VertexArray vao{newVertexArray()};
@@ -106,23 +120,30 @@ struct Renderer2D::Impl {
   std::vector<Batch> batches;
   std::vector<Font::Placed> placed;
   int windowWidth = 1, windowHeight = 1;
+  Rect clip;  // where quads can reach: the window, or the clip rectangle
   int drawCalls = 0;
+  double pixelsQueued = 0, pixelsDrawn = 0;
 
-  explicit Impl(const std::filesystem::path& fontFile);
+  explicit Impl(UiArt art);
   void quad(const Vec2 corners[4], const Vec2 uvs[4], Color top, Color bottom, Color outline,
             const float params[4], Mode mode);
-  void startBatch(bool clipped, const Rect& clip);
+  void startBatch(bool clipped, const Rect& rect);
 };
 
-Renderer2D::Impl::Impl(const std::filesystem::path& fontFile)
-    : font(fontFile), program(buildProgram("ui", kVertexShader, kFragmentShader)) {
-  const Image& image = atlas.image();
+Renderer2D::Impl::Impl(UiArt art)
+    : font(std::move(art.font)), atlas(std::move(art.atlas)),
+      program(buildProgram("ui", kVertexShader, kFragmentShader)) {
   glBindTexture(GL_TEXTURE_2D, texture.get());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, image.rgba.data());
+  // Mipmaps are made here rather than by glGenerateMipmap, which on software GL compiles
+  // a shader of its own; the picture is freed once the driver holds its copy.
+  Image level = atlas->releaseImage();
+  for (int i = 0; i < UiAtlas::kMipLevels; ++i) {
+    if (i > 0) level = halfSize(level);
+    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, level.rgba.data());
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, UiAtlas::kMipLevels - 1);
-  glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -148,6 +169,12 @@ Renderer2D::Impl::Impl(const std::filesystem::path& fontFile)
 void Renderer2D::Impl::quad(const Vec2 corners[4], const Vec2 uvs[4], Color top, Color bottom,
                             Color outline, const float params[4], Mode mode) {
   if (batches.empty()) startBatch(false, {});  // drawing without begin(): keep it safe
+  const auto [minX, maxX] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+  const auto [minY, maxY] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+  const float width = std::min(maxX, clip.x + clip.width) - std::max(minX, clip.x);
+  const float height = std::min(maxY, clip.y + clip.height) - std::max(minY, clip.y);
+  if (width <= 0 || height <= 0) return;  // wholly outside the window or the clip
+  pixelsQueued += static_cast<double>(width) * height;
   // Corners in the order top-left, top-right, bottom-left, bottom-right.
   for (int i = 0; i < 4; ++i) {
     UiVertex v{corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, i < 2 ? top : bottom, outline,
@@ -157,13 +184,15 @@ void Renderer2D::Impl::quad(const Vec2 corners[4], const Vec2 uvs[4], Color top,
   ++batches.back().quadCount;
 }
 
-void Renderer2D::Impl::startBatch(bool clipped, const Rect& clip) {
+void Renderer2D::Impl::startBatch(bool clipped, const Rect& rect) {
   Batch b{vertices.size() / 4, 0, clipped, {0, 0, 0, 0}};
+  clip = {0, 0, static_cast<float>(windowWidth), static_cast<float>(windowHeight)};
   if (clipped) {
-    float x0 = std::clamp(clip.x, 0.f, static_cast<float>(windowWidth));
-    float x1 = std::clamp(clip.x + clip.width, 0.f, static_cast<float>(windowWidth));
-    float y0 = std::clamp(clip.y, 0.f, static_cast<float>(windowHeight));
-    float y1 = std::clamp(clip.y + clip.height, 0.f, static_cast<float>(windowHeight));
+    float x0 = std::clamp(rect.x, 0.f, static_cast<float>(windowWidth));
+    float x1 = std::clamp(rect.x + rect.width, 0.f, static_cast<float>(windowWidth));
+    float y0 = std::clamp(rect.y, 0.f, static_cast<float>(windowHeight));
+    float y1 = std::clamp(rect.y + rect.height, 0.f, static_cast<float>(windowHeight));
+    clip = {x0, y0, std::max(x1 - x0, 0.f), std::max(y1 - y0, 0.f)};
     b.clip[0] = static_cast<GLint>(std::floor(x0));
     b.clip[1] = windowHeight - static_cast<GLint>(std::ceil(y1));
     b.clip[2] = static_cast<GLint>(std::ceil(x1)) - b.clip[0];
@@ -173,9 +202,14 @@ void Renderer2D::Impl::startBatch(bool clipped, const Rect& clip) {
   else batches.push_back(b);
 }
 
-Renderer2D::Renderer2D() : Renderer2D(Font::findUiFontFile()) {}
-Renderer2D::Renderer2D(const std::filesystem::path& fontFile)
-    : impl_(std::make_unique<Impl>(fontFile)) {}
+UiArt UiArt::build(const std::filesystem::path& fontFile) {
+  UiArt art;
+  art.font = std::make_unique<Font>(fontFile);
+  art.atlas = std::make_unique<UiAtlas>(*art.font);
+  return art;
+}
+
+Renderer2D::Renderer2D(UiArt art) : impl_(std::make_unique<Impl>(std::move(art))) {}
 Renderer2D::~Renderer2D() = default;
 
 void Renderer2D::begin(int windowWidth, int windowHeight) {
@@ -183,6 +217,7 @@ void Renderer2D::begin(int windowWidth, int windowHeight) {
   impl_->windowHeight = std::max(windowHeight, 1);
   impl_->vertices.clear();
   impl_->batches.clear();
+  impl_->pixelsQueued = 0;
   impl_->startBatch(false, {});
 }
 
@@ -192,6 +227,10 @@ void Renderer2D::fillRect(const Rect& rect, Color fill, float cornerRadius) {
 
 void Renderer2D::drawRect(const Rect& rect, const RectStyle& style) {
   if (rect.width <= 0 || rect.height <= 0) return;
+  const Color bottom = style.fillBottom.a >= 0 ? style.fillBottom : style.fill;
+  // Invisible quads (a touch layer over the whole screen) would still cost a blend per pixel.
+  const bool outlined = style.outlineWidth > 0 && style.outline.a > 0;
+  if (style.fill.a <= 0 && bottom.a <= 0 && !outlined) return;
   const float halfW = rect.width * 0.5f, halfH = rect.height * 0.5f;
   const float radius = std::clamp(style.cornerRadius, 0.f, std::min(halfW, halfH));
   const float params[4] = {halfW, halfH, radius, std::max(style.outlineWidth, 0.f)};
@@ -202,13 +241,13 @@ void Renderer2D::drawRect(const Rect& rect, const RectStyle& style) {
                            {rect.x + rect.width + m, rect.y + rect.height + m}};
   const Vec2 local[4] = {{-halfW - m, -halfH - m}, {halfW + m, -halfH - m},
                          {-halfW - m, halfH + m}, {halfW + m, halfH + m}};
-  const Color bottom = style.fillBottom.a >= 0 ? style.fillBottom : style.fill;
   impl_->quad(corners, local, style.fill, bottom, style.outline, params, kRoundedRect);
 }
 
 void Renderer2D::drawSprite(std::string_view name, const Rect& rect, Color tint,
                             float rotationDegrees) {
-  std::optional<AtlasRegion> region = impl_->atlas.sprite(name);
+  if (tint.a <= 0) return;
+  std::optional<AtlasRegion> region = impl_->atlas->sprite(name);
   if (!region) {
     fillRect(rect, Color{1, 0, 1, 1});
     return;
@@ -231,9 +270,10 @@ void Renderer2D::drawSprite(std::string_view name, const Rect& rect, Color tint,
 void Renderer2D::drawText(std::string_view text, float x, float y, float pixelSize, Color color,
                           Align align, TextOutline outline) {
   if (pixelSize <= 0) return;
+  if (color.a <= 0 && (outline.width <= 0 || outline.color.a <= 0)) return;
   Impl& d = *impl_;
   d.placed.clear();
-  d.font.layout(text, pixelSize, align, d.placed);
+  d.font->layout(text, pixelSize, align, d.placed);
   // Outline width from window pixels to the glyph bitmaps' distance units (0.5 reaches
   // Font::kSpread baked pixels outside the outline).
   const float bakedPixels = outline.width * Font::kBakeSize / pixelSize;
@@ -241,7 +281,7 @@ void Renderer2D::drawText(std::string_view text, float x, float y, float pixelSi
   const Color ring = outline.width > 0 ? outline.color : Color{0, 0, 0, 0};
   // Glyph quads carry the distance bitmaps' spread around the outline: extend nothing.
   for (const Font::Placed& p : d.placed) {
-    const AtlasRegion& r = d.atlas.glyph(p.glyph);
+    const AtlasRegion& r = d.atlas->glyph(p.glyph);
     const Vec2 corners[4] = {{x + p.x0, y + p.y0}, {x + p.x1, y + p.y0}, {x + p.x0, y + p.y1},
                              {x + p.x1, y + p.y1}};
     const Vec2 uvs[4] = {{r.u0, r.v0}, {r.u1, r.v0}, {r.u0, r.v1}, {r.u1, r.v1}};
@@ -259,7 +299,7 @@ void Renderer2D::drawTextInRect(std::string_view text, const Rect& rect, float p
 }
 
 Vec2 Renderer2D::measureText(std::string_view text, float pixelSize) const {
-  return impl_->font.measure(text, pixelSize);
+  return impl_->font->measure(text, pixelSize);
 }
 
 void Renderer2D::setClip(const Rect& rect) { impl_->startBatch(true, rect); }
@@ -268,6 +308,7 @@ void Renderer2D::clearClip() { impl_->startBatch(false, {}); }
 void Renderer2D::end() {
   Impl& d = *impl_;
   d.drawCalls = 0;
+  d.pixelsDrawn = d.pixelsQueued;
   const std::size_t quads = d.vertices.size() / 4;
   if (quads == 0) return;
   glBindVertexArray(d.vao.get());
@@ -314,8 +355,9 @@ void Renderer2D::end() {
   glBindVertexArray(0);
 }
 
-bool Renderer2D::hasSprite(std::string_view name) const { return impl_->atlas.sprite(name).has_value(); }
-const Font& Renderer2D::font() const { return impl_->font; }
+bool Renderer2D::hasSprite(std::string_view name) const { return impl_->atlas->sprite(name).has_value(); }
+const Font& Renderer2D::font() const { return *impl_->font; }
 int Renderer2D::lastFrameDrawCalls() const { return impl_->drawCalls; }
+double Renderer2D::lastFramePixels() const { return impl_->pixelsDrawn; }
 
 }  // namespace engine::gl

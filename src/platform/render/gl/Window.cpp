@@ -77,6 +77,10 @@ Window::Window(const Options& options) {
                              std::to_string(version / 10) + "." + std::to_string(version % 10));
   }
   setVsync(options.vsync);
+  glClearColor(options.backdrop.r, options.backdrop.g, options.backdrop.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  swap();
+  firstFrameShownAt_ = std::chrono::steady_clock::now();
 }
 
 Window::~Window() {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -275,6 +276,44 @@ TEST_F(GlPixels, UiClipKeepsDrawingInsideTheRect) {
   EXPECT_TRUE(near(image.color(40, 30), {1, 1, 1, 1}));
   EXPECT_TRUE(near(image.color(120, 30), kSky)) << "clipped away";
   EXPECT_TRUE(near(image.color(120, 70), {1, 1, 1, 1})) << "drawn after the clip ended";
+}
+
+TEST_F(GlPixels, UiPixelCountSkipsWhatCannotBeSeen) {
+  // Quads carry one pixel of margin for their antialiased edge.
+  struct Case {
+    const char* what;
+    std::function<void(Renderer2D&)> draw;
+    double pixels;
+  };
+  const float w = kWidth, h = kHeight;
+  const Case cases[] = {
+      {"an opaque rect", [](Renderer2D& ui) { ui.fillRect({10, 10, 10, 10}, {1, 1, 1, 1}); }, 12 * 12},
+      {"a clear touch layer over the window", [&](Renderer2D& ui) { ui.fillRect({0, 0, w, h}, {1, 1, 1, 0}); }, 0},
+      {"only its outline shows",
+       [](Renderer2D& ui) { ui.drawRect({10, 10, 10, 10}, {.fill = {0, 0, 0, 0}, .outlineWidth = 2, .outline = {0, 0, 0, 1}}); },
+       12 * 12},
+      {"an invisible sprite", [](Renderer2D& ui) { ui.drawSprite("circle", {10, 10, 30, 30}, {1, 1, 1, 0}); }, 0},
+      {"invisible text", [](Renderer2D& ui) { ui.drawText("Hi", 10, 10, 20, {1, 1, 1, 0}); }, 0},
+      {"half off the window", [&](Renderer2D& ui) { ui.fillRect({w - 9, 0, 20, 10}, {1, 1, 1, 1}); }, 10 * 11},
+      {"wholly off the window", [&](Renderer2D& ui) { ui.fillRect({w + 5, 0, 20, 10}, {1, 1, 1, 1}); }, 0},
+      {"clipped to a strip",
+       [](Renderer2D& ui) {
+         ui.setClip({0, 0, 15, 90});
+         ui.fillRect({9, 9, 12, 12}, {1, 1, 1, 1});
+         ui.clearClip();
+       },
+       7 * 14},
+  };
+  for (const Case& c : cases) {
+    ui().begin(kWidth, kHeight);
+    c.draw(ui());
+    ui().end();
+    EXPECT_DOUBLE_EQ(ui().lastFramePixels(), c.pixels) << c.what;
+  }
+  ui().begin(kWidth, kHeight);
+  ui().fillRect({0, 0, w, h}, {1, 1, 1, 0});
+  ui().end();
+  EXPECT_EQ(ui().lastFrameDrawCalls(), 0) << "nothing left to draw";
 }
 
 TEST_F(GlPixels, ScreenshotWritesTheBackBufferAsPng) {
