@@ -189,6 +189,35 @@ TEST_F(GlPixels, SunShadowFallsOnTheGroundBelowABox) {
   }
 }
 
+TEST_F(GlPixels, ShadowsFollowAShapeThatMovesAfterStandingStill) {
+  // Standing still long enough puts the box into the kept course map; once it moves, its
+  // shadow must go with it and not stay behind.
+  Scene3D scene = plainScene();
+  Environment& env = scene.environment;
+  env.shadows = true;
+  env.lightDirection = {0, -1, 0};
+  env.light = {0.8f, 0.8f, 0.8f, 1};
+  env.ambient = {0.3f, 0.3f, 0.3f, 1};
+  scene.camera.position = {0, 8, -8};
+  scene.camera.rotation = axisAngle({1, 0, 0}, 40);
+  const Mat4 vp = Renderer3D::viewProjection(scene.camera, float(kWidth) / kHeight);
+  auto left = worldToScreen(vp, {-3, 0, 2}, kWidth, kHeight);
+  auto right = worldToScreen(vp, {3, 0, 2}, kWidth, kHeight);
+  ASSERT_TRUE(left && right);
+  auto shadeAt = [&](float boxX) {
+    scene.meshes.clear();
+    scene.add(Shape::Box, trs({boxX, 3, 2}, {}, {2, 0.5f, 2}), kRed);
+    Image image = draw(scene);
+    return std::pair{brightness(image.color(int(left->x), int(left->y))),
+                     brightness(image.color(int(right->x), int(right->y)))};
+  };
+  std::pair<float, float> parked;
+  for (int frame = 0; frame < 40; ++frame) parked = shadeAt(-3);
+  EXPECT_LT(parked.first, parked.second * 0.6f) << "the parked box shades the left spot";
+  auto moved = shadeAt(3);
+  EXPECT_LT(moved.second, moved.first * 0.6f) << "the shadow went with the box at once";
+}
+
 TEST_F(GlPixels, ParticlesGlowOrCover) {
   Scene3D scene = plainScene();
   scene.add(Shape::Box, trs({0, 2, 2}, {}, {10, 10, 1}), {0.2f, 0.2f, 0.2f, 1});
