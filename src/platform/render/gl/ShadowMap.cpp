@@ -67,8 +67,10 @@ ShadowMap::ShadowMap() : course_(makeTarget()), frame_(makeTarget()) {
 ShadowMap::DepthTarget ShadowMap::makeTarget() {
   DepthTarget target{Texture(newTexture()), Framebuffer()};
   glBindTexture(GL_TEXTURE_2D, target.texture.get());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  // 16 bits resolve 6 mm over the 400 m depth range, far finer than a texel (7 cm): the
+  // two maps take half the memory of 24-bit depth.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kSize, kSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
   // Linear filtering of a compared depth texture blends four comparisons: soft edges for
   // the price of one lookup.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
