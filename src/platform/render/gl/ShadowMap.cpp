@@ -105,10 +105,17 @@ void ShadowMap::beginCourse(const ShadowView& view, std::uint64_t courseKey) {
 }
 
 void ShadowMap::beginFrame() {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, course_.framebuffer.get());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.framebuffer.get());
-  glDepthMask(GL_TRUE);
-  glBlitFramebuffer(0, 0, kSize, kSize, 0, 0, kSize, kSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  // A plain copy where the driver has one; a blit is drawn like any other pass, over a
+  // million texels on software GL.
+  if (epoxy_has_gl_extension("GL_ARB_copy_image")) {
+    glCopyImageSubData(course_.texture.get(), GL_TEXTURE_2D, 0, 0, 0, 0, frame_.texture.get(), GL_TEXTURE_2D,
+                       0, 0, 0, 0, kSize, kSize, 1);
+  } else {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, course_.framebuffer.get());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.framebuffer.get());
+    glDepthMask(GL_TRUE);
+    glBlitFramebuffer(0, 0, kSize, kSize, 0, 0, kSize, kSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, frame_.framebuffer.get());
   glViewport(0, 0, kSize, kSize);
   setDrawingState();
