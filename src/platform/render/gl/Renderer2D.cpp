@@ -3,9 +3,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "platform/render/gl/GlProgram.h"
@@ -24,47 +26,41 @@ struct UiVertex {
   Color outline;
   float params[4];      // rect: half width, half height, corner radius, outline width;
                         // text: outline width in distance units
-  float mode;
 };
 
-const char* const kVertexShader = R"(#version 330 core
+const char* const kVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aOutline;
 layout(location = 4) in vec4 aParams;
-layout(location = 5) in float aMode;
 uniform vec2 uWindowSize;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vOutline;
 out vec4 vParams;
-flat out int vMode;
 void main() {
   vUv = aUv;
   // Premultiplied alpha from here on.
   vColor = vec4(aColor.rgb * aColor.a, aColor.a);
   vOutline = vec4(aOutline.rgb * aOutline.a, aOutline.a);
   vParams = aParams;
-  vMode = int(aMode + 0.5);
   gl_Position = vec4(aPosition.x / uWindowSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uWindowSize.y * 2.0, 0.0, 1.0);
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
+// One program per kind of quad (MODE): software GL would run every branch of a shared
+// shader for every pixel, so a plain panel would pay for a texture read and text edges.
+const char* const kFragmentShader = R"(
 uniform sampler2D uAtlas;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutline;
 in vec4 vParams;
-flat in int vMode;
 out vec4 fragColor;
 void main() {
-  // One texture read serves every mode: software GL runs all branches for every pixel.
-  // Derivatives too are taken here, outside the branches, where they are well defined.
-  vec4 texel = texture(uAtlas, vUv);
-  float soft = max(fwidth(texel.a) * 0.7, 0.004);
-  if (vMode == 0) {
+#if MODE == 0
+  {
     // Rounded rectangle from its distance function, antialiased over a pixel.
     float radius = vParams.z;
     vec2 q = abs(vUv) - vParams.xy + radius;
@@ -72,18 +68,27 @@ void main() {
     float inside = clamp(0.5 - d, 0.0, 1.0);
     float fill = vParams.w > 0.0 ? clamp(0.5 - (d + vParams.w), 0.0, 1.0) : 1.0;
     fragColor = mix(vOutline, vColor, fill) * inside;
-  } else if (vMode == 1) {
-    fragColor = texel * vColor;
-  } else {
+  }
+#elif MODE == 1
+  fragColor = texture(uAtlas, vUv) * vColor;
+#else
+  {
     // Glyph distance in alpha: 0.5 on the outline, rising inside.
-    float d = texel.a;
+    float d = texture(uAtlas, vUv).a;
+    float soft = max(fwidth(d) * 0.7, 0.004);
     float body = smoothstep(0.5 - soft, 0.5 + soft, d);
     float edge = 0.5 - vParams.x;
     float ring = vParams.x > 0.0 ? smoothstep(edge - soft, edge + soft, d) * (1.0 - body) : 0.0;
     fragColor = vColor * body + vOutline * ring;
   }
+#endif
 }
 )";
+
+Program uiProgram(int mode) {
+  const std::string header = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n";
+  return Program(buildProgram("ui", header + kVertexShader, header + kFragmentShader));
+}
 
 // The next smaller mipmap level: each texel averages a 2x2 block (colours are
 // premultiplied, so plain averages blend correctly). Sizes are even (see UiAtlas).
@@ -102,6 +107,7 @@ Image halfSize(const Image& image) {
 struct Batch {
   std::size_t firstQuad;
   std::size_t quadCount;
+  Mode mode;
   bool clipped;
   GLint clip[4];  // x, y from the bottom, width, height (GL scissor box)
 };
@@ -111,7 +117,7 @@ struct Batch {
 struct Renderer2D::Impl {
   std::unique_ptr<Font> font;
   std::unique_ptr<UiAtlas> atlas;
-  Program program;
+  std::array<Program, 3> programs{uiProgram(kRoundedRect), uiProgram(kSprite), uiProgram(kText)};
   Texture texture{newTexture()};
   VertexArray vao{newVertexArray()};
   Buffer vertexBuffer{newBuffer()}, indexBuffer{newBuffer()};
@@ -131,8 +137,7 @@ struct Renderer2D::Impl {
 };
 
 Renderer2D::Impl::Impl(UiArt art)
-    : font(std::move(art.font)), atlas(std::move(art.atlas)),
-      program(buildProgram("ui", kVertexShader, kFragmentShader)) {
+    : font(std::move(art.font)), atlas(std::move(art.atlas)) {
   glBindTexture(GL_TEXTURE_2D, texture.get());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Mipmaps are made here rather than by glGenerateMipmap, which on software GL compiles
@@ -162,13 +167,19 @@ Renderer2D::Impl::Impl(UiArt art)
   attribute(2, 4, offsetof(UiVertex, color));
   attribute(3, 4, offsetof(UiVertex, outline));
   attribute(4, 4, offsetof(UiVertex, params));
-  attribute(5, 1, offsetof(UiVertex, mode));
   glBindVertexArray(0);
 }
 
 void Renderer2D::Impl::quad(const Vec2 corners[4], const Vec2 uvs[4], Color top, Color bottom,
                             Color outline, const float params[4], Mode mode) {
   if (batches.empty()) startBatch(false, {});  // drawing without begin(): keep it safe
+  if (batches.back().quadCount > 0 && batches.back().mode != mode) {
+    Batch next = batches.back();
+    next.firstQuad = vertices.size() / 4;
+    next.quadCount = 0;
+    batches.push_back(next);
+  }
+  batches.back().mode = mode;
   const auto [minX, maxX] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
   const auto [minY, maxY] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
   const float width = std::min(maxX, clip.x + clip.width) - std::max(minX, clip.x);
@@ -178,14 +189,14 @@ void Renderer2D::Impl::quad(const Vec2 corners[4], const Vec2 uvs[4], Color top,
   // Corners in the order top-left, top-right, bottom-left, bottom-right.
   for (int i = 0; i < 4; ++i) {
     UiVertex v{corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, i < 2 ? top : bottom, outline,
-               {params[0], params[1], params[2], params[3]}, static_cast<float>(mode)};
+               {params[0], params[1], params[2], params[3]}};
     vertices.push_back(v);
   }
   ++batches.back().quadCount;
 }
 
 void Renderer2D::Impl::startBatch(bool clipped, const Rect& rect) {
-  Batch b{vertices.size() / 4, 0, clipped, {0, 0, 0, 0}};
+  Batch b{vertices.size() / 4, 0, kRoundedRect, clipped, {0, 0, 0, 0}};
   clip = {0, 0, static_cast<float>(windowWidth), static_cast<float>(windowHeight)};
   if (clipped) {
     float x0 = std::clamp(rect.x, 0.f, static_cast<float>(windowWidth));
@@ -331,10 +342,12 @@ void Renderer2D::end() {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(d.program.get());
-  glUniform2f(glGetUniformLocation(d.program.get(), "uWindowSize"),
-              static_cast<float>(d.windowWidth), static_cast<float>(d.windowHeight));
-  glUniform1i(glGetUniformLocation(d.program.get(), "uAtlas"), 0);
+  for (const Program& program : d.programs) {
+    glUseProgram(program.get());
+    glUniform2f(glGetUniformLocation(program.get(), "uWindowSize"),
+                static_cast<float>(d.windowWidth), static_cast<float>(d.windowHeight));
+    glUniform1i(glGetUniformLocation(program.get(), "uAtlas"), 0);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, d.texture.get());
   for (const Batch& b : d.batches) {
@@ -346,6 +359,7 @@ void Renderer2D::end() {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
+    glUseProgram(d.programs[b.mode].get());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(GLuint)));
     ++d.drawCalls;

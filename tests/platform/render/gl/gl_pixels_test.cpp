@@ -266,7 +266,7 @@ TEST_F(GlPixels, UiRectanglesSpritesAndText) {
   overlay.drawSprite("circle", {10, 50, 30, 30}, {0, 1, 0, 1});
   overlay.drawText("Hi!", 50, 52, 28, {1, 1, 1, 1});
   overlay.end();
-  EXPECT_EQ(overlay.lastFrameDrawCalls(), 1) << "one batch without clipping";
+  EXPECT_EQ(overlay.lastFrameDrawCalls(), 3) << "one draw for each run of one kind: rects, sprite, text";
   Image image = readBackBuffer(kWidth, kHeight);
 
   EXPECT_TRUE(near(image.color(35, 25), {1, 1, 1, 1})) << "inside the plain rect";
