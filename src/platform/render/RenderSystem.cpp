@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "platform/core/Camera.h"
-#include "platform/core/WorldLook.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/WorldLook.h"
 #include "platform/device/Device.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/physics/MeshRenderer.h"
