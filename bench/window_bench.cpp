@@ -1,10 +1,12 @@
-// The game in a window at 1280x720: frames per second while level 1 is being
-// driven, and the peak memory of a windowed and of a headless run of level 1.
+// The game in a window at 1280x720: frames per second in the menu and while levels are
+// driven, the wait for the first drawn frame, and the peak memory of windowed and
+// headless runs.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,49 +68,63 @@ void recordBestRun(const fs::path& prefsPath) {
   }
 }
 
-// Level 1 in a window, frames timed one by one with the real frame time as dt;
-// with the ghost of an earlier run driving alongside, or without.
-void BM_WindowedLevel1Frames(benchmark::State& state, bool ghost) {
-  chooseVideoDriver();
-  ScratchDir dir;
-  if (ghost) recordBestRun(dir.path / "prefs.json");
+// A windowed game at 1280x720 with vsync off, the way App::run opens it.
+std::unique_ptr<game::App> windowedApp(const ScratchDir& dir, std::optional<int> level) {
   game::Options options;
   options.headless = false;
   options.vsync = false;
   options.mute = true;
   options.adsFill = false;
-  options.level = 1;
+  options.level = level;
   options.prefsPath = (dir.path / "prefs.json").string();
   auto app = std::make_unique<game::App>(options);
-  // The direct start of App::run: the loading scene wakes the stores, then the level.
-  app->frame(game::App::kHeadlessFrameTime);
-  engine::prefs().setInt("selectedLevel", 0);
-  app->engine().loadScene("Game");
-  try {
-    engine::gl::Window::Options window;
-    window.width = 1280;
-    window.height = 720;
-    window.vsync = false;
-    app->engine().addSystem(std::make_unique<engine::RenderSystem>(window));
-  } catch (const std::exception& e) {
-    state.SkipWithError((std::string("no window: ") + e.what()).c_str());
+  if (level) {
+    // The direct start of App::run: the loading scene wakes the stores, then the level.
+    app->frame(game::App::kHeadlessFrameTime);
+    engine::prefs().setInt("selectedLevel", *level - 1);
+    app->engine().loadScene("Game");
+  }
+  if (!app->openWindow()) return nullptr;
+  return app;
+}
+
+// Frames timed one by one with the real frame time as dt: a level being driven by the
+// autopilot (level > 0; with the ghost of an earlier best run alongside when ghost is 1)
+// or the main menu's showroom (level 0). The UI counter is the overlay's fill: pixels
+// its quads cover per frame.
+void BM_WindowedFrames(benchmark::State& state) {
+  chooseVideoDriver();
+  ScratchDir dir;
+  const int level = static_cast<int>(state.range(0));
+  if (state.range(1) != 0) recordBestRun(dir.path / "prefs.json");
+  auto app = windowedApp(dir, level > 0 ? std::optional<int>(level) : std::nullopt);
+  if (!app) {
+    state.SkipWithError("no window");
     return;
   }
   std::ostringstream out, err;
   game::ScriptDriver driver(*app, out, err);
-  driver.execute("seconds 0.5");
-  driver.execute("click skipCutScene");
-  game::Autopilot::ensure(app->engine()).setDriving(true);
+  if (level > 0) {
+    driver.execute("seconds 0.5");
+    driver.execute("click skipCutScene");
+    game::Autopilot::ensure(app->engine()).setDriving(true);
+  } else {
+    driver.execute("seconds 2");  // past the loading screen
+  }
+  engine::RenderSystem& render = *engine::RenderSystem::current();
 
   using Clock = std::chrono::steady_clock;
-  constexpr double kMeasuredSeconds = 10;
+  constexpr double kMeasuredSeconds = 6;
   std::vector<double> frameTimes;
+  double uiPixels = 0;
   for (auto _ : state) {
     frameTimes.clear();
+    uiPixels = 0;
     double dt = game::App::kHeadlessFrameTime;
     auto start = Clock::now(), last = start;
     while (std::chrono::duration<double>(last - start).count() < kMeasuredSeconds) {
       app->frame(dt);
+      uiPixels += render.lastFrameUiPixels();
       auto now = Clock::now();
       double spent = std::chrono::duration<double>(now - last).count();
       frameTimes.push_back(spent);
@@ -119,23 +136,91 @@ void BM_WindowedLevel1Frames(benchmark::State& state, bool ghost) {
   std::sort(sorted.begin(), sorted.end());
   double median = sorted[sorted.size() / 2];
   double slow = sorted[sorted.size() * 95 / 100];
+  const double budget = level > 0 ? 60 : 300;
   state.counters["median_fps"] = 1.0 / median;
   state.counters["p95_frame_ms"] = slow * 1000;
   state.counters["frames"] = static_cast<double>(frameTimes.size());
-  if (1.0 / median < 60) state.SetLabel("below the 60 fps budget");
+  state.counters["ui_pixels_per_frame"] = uiPixels / static_cast<double>(frameTimes.size());
   state.counters["ghost"] = game::GhostCar::instance && game::GhostCar::instance->hasGhost();
+  if (1.0 / median < budget) state.SetLabel("below the " + std::to_string(static_cast<int>(budget)) + " fps budget");
   app.reset();
 }
-BENCHMARK_CAPTURE(BM_WindowedLevel1Frames, alone, false)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_WindowedLevel1Frames, withGhost, true)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_WindowedFrames)
+    ->ArgNames({"level", "ghost"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({30, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
-// Runs the real binary over `script` and returns its peak resident set in MB
+// From starting the program to its first frame shown in a window, as a player waits for
+// it: the real binary is started and the clock stops when it logs that frame. Each
+// repetition is a fresh process, so nothing is warm but the system's file cache.
+void BM_StartToFirstFrame(benchmark::State& state) {
+  chooseVideoDriver();
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> waits;
+  for (auto _ : state) {
+    ScratchDir dir;
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+      state.SkipWithError("no pipe");
+      return;
+    }
+    std::string prefs = (dir.path / "prefs.json").string();
+    std::vector<std::string> args = {STUNTWAY_BINARY, "--ads", "off", "--mute", "--log-level", "debug", "--prefs", prefs};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    auto start = Clock::now();
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+      close(pipeFds[0]);
+      state.SkipWithError("cannot start the game");
+      return;
+    }
+    std::string seen;
+    char chunk[512];
+    bool shown = false;
+    for (ssize_t n; !shown && (n = read(pipeFds[0], chunk, sizeof chunk)) > 0;) {
+      seen.append(chunk, static_cast<std::size_t>(n));
+      shown = seen.find("render: first frame shown") != std::string::npos;
+    }
+    double wait = std::chrono::duration<double>(Clock::now() - start).count();
+    kill(pid, SIGTERM);
+    close(pipeFds[0]);
+    waitpid(pid, nullptr, 0);
+    if (!shown) {
+      state.SkipWithError(("no window: " + seen).c_str());
+      return;
+    }
+    state.SetIterationTime(wait);
+    waits.push_back(wait);
+  }
+  std::sort(waits.begin(), waits.end());
+  state.counters["median_s"] = waits[waits.size() / 2];
+  state.counters["budget_s"] = 0.15;
+  if (waits[waits.size() / 2] >= 0.15) state.SetLabel("over budget");
+}
+BENCHMARK(BM_StartToFirstFrame)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Runs the real binary over `script` and returns its peak resident set in MiB
 // (negative when it failed).
 double childPeakMegabytes(const std::vector<std::string>& extra, const std::string& script, std::string& failure) {
   ScratchDir dir;
   fs::path scriptPath = dir.path / "script.txt";
   std::ofstream(scriptPath) << script;
-  std::vector<std::string> args = {STUNTWAY_BINARY, "--level", "1", "--ads", "off", "--mute", "--no-vsync",
+  std::vector<std::string> args = {STUNTWAY_BINARY, "--ads", "off", "--mute", "--no-vsync",
                                    "--prefs", (dir.path / "prefs.json").string(), "--script", scriptPath.string()};
   args.insert(args.end(), extra.begin(), extra.end());
   std::vector<char*> argv;
@@ -175,30 +260,33 @@ double childPeakMegabytes(const std::vector<std::string>& extra, const std::stri
   return peakKb / 1024.0;
 }
 
-// Level 1: the cut scene skipped, then ten seconds of the autopilot driving.
-constexpr const char* kDriveLevel1 =
-    "seconds 0.5\n"
-    "click skipCutScene\n"
-    "autopilot on\n"
-    "frames 600\n";
+// The menu for three seconds, then every level for three seconds with the autopilot
+// driving: one process sees them all, so its peak is the largest of any of them.
+std::string tourOfEveryLevel() {
+  std::string script = "seconds 3\n";
+  for (int level = 0; level < 30; ++level)
+    script += "pref set selectedLevel int " + std::to_string(level) + "\nscene Game\nautopilot on\nseconds 3\n";
+  return script;
+}
 
-void BM_PeakMemoryLevel1(benchmark::State& state, bool windowed) {
+void BM_PeakMemoryEveryLevel(benchmark::State& state, bool windowed) {
   chooseVideoDriver();
   double peak = 0;
   std::string failure;
   for (auto _ : state) {
     peak = childPeakMegabytes(windowed ? std::vector<std::string>{} : std::vector<std::string>{"--headless"},
-                              kDriveLevel1, failure);
+                              tourOfEveryLevel(), failure);
   }
   if (peak < 0) {
     state.SkipWithError(failure.c_str());
     return;
   }
-  state.counters["peak_MB"] = peak;
-  state.counters["budget_MB"] = windowed ? 200 : 64;
-  if (peak >= (windowed ? 200 : 64)) state.SetLabel("over budget");
+  const double budget = windowed ? 110 : 32;
+  state.counters["peak_MiB"] = peak;
+  state.counters["budget_MiB"] = budget;
+  if (peak >= budget) state.SetLabel("over budget");
 }
-BENCHMARK_CAPTURE(BM_PeakMemoryLevel1, windowed, true)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_PeakMemoryLevel1, headless, false)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PeakMemoryEveryLevel, windowed, true)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PeakMemoryEveryLevel, headless, false)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "level/RunProof.h"
 #include "level/gameManager.h"
 #include "menu/MenuButtonsManager.h"
+#include "menu/MenuWidgets.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/Prefs.h"
@@ -169,6 +170,9 @@ bool App::openWindow() {
     window.height = options_.height;
     window.fullscreen = options_.fullscreen;
     window.vsync = options_.vsync;
+    // The first frame is the loading screen's backdrop; its title follows once the UI is built.
+    const engine::Color night = widgets::palette::night;
+    window.backdrop = {night.r, night.g, night.b, 1};
     engine_->addSystem(std::make_unique<engine::RenderSystem>(window));
     return true;
   } catch (const std::exception& e) {
@@ -225,8 +229,11 @@ int App::runWindowed() {
     double dt = std::round(std::min(static_cast<double>(now - last) / ticks, kMaxFrameTime) * 1e6) / 1e6;
     last = now;
     if (!frame(dt)) break;
+    // The frame-rate target paces play (a swap that waits for the screen leaves nothing to
+    // wait for here; one that does not, as on a virtual display, would spin); --no-vsync
+    // asks for every frame the machine can draw.
     int target = engine_->clock().targetFrameRate;
-    if (!options_.vsync && target > 0) {
+    if (options_.vsync && target > 0) {
       double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
       if (spent < 1.0 / target) SDL_Delay(static_cast<Uint32>((1.0 / target - spent) * 1000));
     }

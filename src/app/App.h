@@ -37,6 +37,9 @@ class App {
   static void installSignalHandlers();
   static int pendingSignal();
 
+  // Adds the render system; false (with a line on stderr) when no window can be made.
+  bool openWindow();
+
  private:
   void build(const std::filesystem::path& prefsPath);
   std::filesystem::path chosenStorePath() const;
@@ -44,7 +47,6 @@ class App {
   void pressPlay(int levelIndex);
   // Runs frames until the level controller of "Game" is there; false if it never comes.
   bool runUntilLevelStarts();
-  bool openWindow();
   int runScript();
   int runHeadlessDemo();
   int runWindowed();

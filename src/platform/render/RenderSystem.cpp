@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "platform/core/Camera.h"
-#include "platform/core/WorldLook.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/WorldLook.h"
 #include "platform/device/Device.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/physics/MeshRenderer.h"
@@ -55,10 +56,13 @@ gl::Align alignOf(TextAlign a) {
 
 RenderSystem::RenderSystem(const gl::Window::Options& options)
     : window_(std::make_unique<gl::Window>(options)),
-      renderer3d_(std::make_unique<gl::Renderer3D>()),
-      renderer2d_(std::make_unique<gl::Renderer2D>()) {}
+      uiArt_(std::async(std::launch::async, [] { return gl::UiArt::build(); })) {
+  // Start-up benchmarks wait for this line (the log echoes to stderr at debug level).
+  Debug::log("render: first frame shown");
+}
 
 RenderSystem::~RenderSystem() {
+  if (uiArt_.valid()) uiArt_.wait();
   // GL objects go before their context.
   renderer2d_.reset();
   renderer3d_.reset();
@@ -86,7 +90,16 @@ gl::Image RenderSystem::capture() {
   return picture;
 }
 
+void RenderSystem::makeRenderers() {
+  if (renderer3d_) return;
+  // The shaders compile here while the UI art may still be baking on its thread.
+  auto renderer3d = std::make_unique<gl::Renderer3D>();
+  renderer2d_ = std::make_unique<gl::Renderer2D>(uiArt_.get());
+  renderer3d_ = std::move(renderer3d);
+}
+
 void RenderSystem::draw() {
+  makeRenderers();
   auto [w, h] = window_->sizeInPixels();
   Canvas::setAspect(static_cast<float>(w), static_cast<float>(h));
   Resolution res = Device::currentResolution();

@@ -2,6 +2,11 @@
 // Draws the engine's objects into the window at the render step of the frame:
 // every enabled mesh renderer and particle effect from the scene's camera, then
 // every active UI tree over it. It only reads the objects; it changes nothing.
+//
+// Start-up order: the window opens showing its backdrop (the first frame), the UI's font
+// and atlas are then built on another thread while the first frame's game logic runs, and
+// the renderers (shader compiles, texture upload) are made at the first render.
+#include <future>
 #include <memory>
 #include <string>
 
@@ -20,7 +25,8 @@ class WorldLook;
 
 class RenderSystem : public EngineSystem {
  public:
-  // Throws std::runtime_error when no window can be made.
+  // Throws std::runtime_error when no window can be made; a missing UI font throws at the
+  // first render.
   explicit RenderSystem(const gl::Window::Options& options);
   ~RenderSystem() override;
 
@@ -33,9 +39,16 @@ class RenderSystem : public EngineSystem {
   void screenshot(const std::string& path);
   // Draws the current state again and returns the picture.
   gl::Image capture();
-  const gl::Renderer3D::Stats& lastFrameStats() const { return renderer3d_->lastFrame(); }
+  // Empty until the first frame is drawn (the renderers are made then).
+  const gl::Renderer3D::Stats& lastFrameStats() const {
+    static const gl::Renderer3D::Stats none;
+    return renderer3d_ ? renderer3d_->lastFrame() : none;
+  }
+  // The UI's fill cost in the last frame (see Renderer2D::lastFramePixels).
+  double lastFrameUiPixels() const { return renderer2d_ ? renderer2d_->lastFramePixels() : 0; }
 
  private:
+  void makeRenderers();
   void draw();
   void fillScene();
   void applyLook(const WorldLook& look);
@@ -44,6 +57,7 @@ class RenderSystem : public EngineSystem {
   void drawAdOverlay(float scale, float height);
 
   std::unique_ptr<gl::Window> window_;
+  std::future<gl::UiArt> uiArt_;
   std::unique_ptr<gl::Renderer3D> renderer3d_;
   std::unique_ptr<gl::Renderer2D> renderer2d_;
   gl::Scene3D scene_;

@@ -10,6 +10,7 @@ struct Item {
   const MeshInstance* mesh;
   float depth;
   bool mirrored;
+  int layer;
 };
 
 Color clampColor(Color c) {
@@ -23,7 +24,7 @@ void collect(const std::vector<Item>& items, SortedMeshes& out, std::vector<Draw
         groups.back().mirrored != item.mirrored)
       groups.push_back({item.mesh->shape, item.mirrored, static_cast<int>(out.instances.size()), 0});
     ++groups.back().count;
-    out.instances.push_back({item.mesh->model, clampColor(item.mesh->color)});
+    out.instances.push_back({item.mesh->model, clampColor(item.mesh->color), static_cast<float>(item.layer)});
   }
 }
 
@@ -32,10 +33,11 @@ void collect(const std::vector<Item>& items, SortedMeshes& out, std::vector<Draw
 void sortMeshes(const std::vector<MeshInstance>& meshes, const Mat4& view, SortedMeshes& out) {
   std::vector<Item> solid, seeThrough;
   solid.reserve(meshes.size());
-  for (const MeshInstance& m : meshes) {
+  for (std::size_t i = 0; i < meshes.size(); ++i) {
+    const MeshInstance& m = meshes[i];
     if (m.color.a <= 0) continue;
     Item item{&m, transformPoint(view, {m.model[12], m.model[13], m.model[14]}).z,
-              determinant3x3(m.model) < 0};
+              determinant3x3(m.model) < 0, static_cast<int>(i % kDepthLayers)};
     (m.color.a < 0.999f ? seeThrough : solid).push_back(item);
   }
   std::sort(solid.begin(), solid.end(), [](const Item& a, const Item& b) {

@@ -13,8 +13,13 @@ namespace engine::gl {
 struct GpuInstance {
   Mat4 model;
   Color color;  // clamped to 0..1
+  // 0..kDepthLayers-1 from the shape's place in the scene: faces that lie in one plane
+  // (overlapping road pieces in a bend) are pulled apart by a hair in depth, so one of
+  // them wins everywhere instead of speckling.
+  float layer;
 };
-static_assert(sizeof(GpuInstance) == 20 * sizeof(float));
+static_assert(sizeof(GpuInstance) == 21 * sizeof(float));
+inline constexpr int kDepthLayers = 4;
 
 // A run of instances drawn with one call: same shape, same handedness.
 struct DrawGroup {

@@ -3,9 +3,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "platform/render/gl/GlProgram.h"
@@ -24,47 +26,41 @@ struct UiVertex {
   Color outline;
   float params[4];      // rect: half width, half height, corner radius, outline width;
                         // text: outline width in distance units
-  float mode;
 };
 
-const char* const kVertexShader = R"(#version 330 core
+const char* const kVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aOutline;
 layout(location = 4) in vec4 aParams;
-layout(location = 5) in float aMode;
 uniform vec2 uWindowSize;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vOutline;
 out vec4 vParams;
-flat out int vMode;
 void main() {
   vUv = aUv;
   // Premultiplied alpha from here on.
   vColor = vec4(aColor.rgb * aColor.a, aColor.a);
   vOutline = vec4(aOutline.rgb * aOutline.a, aOutline.a);
   vParams = aParams;
-  vMode = int(aMode + 0.5);
   gl_Position = vec4(aPosition.x / uWindowSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uWindowSize.y * 2.0, 0.0, 1.0);
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
+// One program per kind of quad (MODE): software GL would run every branch of a shared
+// shader for every pixel, so a plain panel would pay for a texture read and text edges.
+const char* const kFragmentShader = R"(
 uniform sampler2D uAtlas;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutline;
 in vec4 vParams;
-flat in int vMode;
 out vec4 fragColor;
 void main() {
-  // One texture read serves every mode: software GL runs all branches for every pixel.
-  // Derivatives too are taken here, outside the branches, where they are well defined.
-  vec4 texel = texture(uAtlas, vUv);
-  float soft = max(fwidth(texel.a) * 0.7, 0.004);
-  if (vMode == 0) {
+#if MODE == 0
+  {
     // Rounded rectangle from its distance function, antialiased over a pixel.
     float radius = vParams.z;
     vec2 q = abs(vUv) - vParams.xy + radius;
@@ -72,22 +68,46 @@ void main() {
     float inside = clamp(0.5 - d, 0.0, 1.0);
     float fill = vParams.w > 0.0 ? clamp(0.5 - (d + vParams.w), 0.0, 1.0) : 1.0;
     fragColor = mix(vOutline, vColor, fill) * inside;
-  } else if (vMode == 1) {
-    fragColor = texel * vColor;
-  } else {
+  }
+#elif MODE == 1
+  fragColor = texture(uAtlas, vUv) * vColor;
+#else
+  {
     // Glyph distance in alpha: 0.5 on the outline, rising inside.
-    float d = texel.a;
+    float d = texture(uAtlas, vUv).a;
+    float soft = max(fwidth(d) * 0.7, 0.004);
     float body = smoothstep(0.5 - soft, 0.5 + soft, d);
     float edge = 0.5 - vParams.x;
     float ring = vParams.x > 0.0 ? smoothstep(edge - soft, edge + soft, d) * (1.0 - body) : 0.0;
     fragColor = vColor * body + vOutline * ring;
   }
+#endif
 }
 )";
+
+Program uiProgram(int mode) {
+  const std::string header = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n";
+  return Program(buildProgram("ui", header + kVertexShader, header + kFragmentShader));
+}
+
+// The next smaller mipmap level: each texel averages a 2x2 block (colours are
+// premultiplied, so plain averages blend correctly). Sizes are even (see UiAtlas).
+Image halfSize(const Image& image) {
+  Image half(image.width / 2, image.height / 2);
+  for (int y = 0; y < half.height; ++y)
+    for (int x = 0; x < half.width; ++x)
+      for (int c = 0; c < 4; ++c) {
+        int sum = image.pixel(2 * x, 2 * y)[c] + image.pixel(2 * x + 1, 2 * y)[c] +
+                  image.pixel(2 * x, 2 * y + 1)[c] + image.pixel(2 * x + 1, 2 * y + 1)[c];
+        half.pixel(x, y)[c] = static_cast<std::uint8_t>((sum + 2) / 4);
+      }
+  return half;
+}
 
 struct Batch {
   std::size_t firstQuad;
   std::size_t quadCount;
+  Mode mode;
   bool clipped;
   GLint clip[4];  // x, y from the bottom, width, height (GL scissor box)
 };
@@ -95,9 +115,9 @@ struct Batch {
 }  // namespace
 
 struct Renderer2D::Impl {
-  Font font;
-  UiAtlas atlas{font};
-  Program program;
+  std::unique_ptr<Font> font;
+  std::unique_ptr<UiAtlas> atlas;
+  std::array<Program, 3> programs{uiProgram(kRoundedRect), uiProgram(kSprite), uiProgram(kText)};
   Texture texture{newTexture()};
   VertexArray vao{newVertexArray()};
   Buffer vertexBuffer{newBuffer()}, indexBuffer{newBuffer()};
@@ -106,23 +126,29 @@ struct Renderer2D::Impl {
   std::vector<Batch> batches;
   std::vector<Font::Placed> placed;
   int windowWidth = 1, windowHeight = 1;
+  Rect clip;  // where quads can reach: the window, or the clip rectangle
   int drawCalls = 0;
+  double pixelsQueued = 0, pixelsDrawn = 0;
 
-  explicit Impl(const std::filesystem::path& fontFile);
+  explicit Impl(UiArt art);
   void quad(const Vec2 corners[4], const Vec2 uvs[4], Color top, Color bottom, Color outline,
             const float params[4], Mode mode);
-  void startBatch(bool clipped, const Rect& clip);
+  void startBatch(bool clipped, const Rect& rect);
 };
 
-Renderer2D::Impl::Impl(const std::filesystem::path& fontFile)
-    : font(fontFile), program(buildProgram("ui", kVertexShader, kFragmentShader)) {
-  const Image& image = atlas.image();
+Renderer2D::Impl::Impl(UiArt art)
+    : font(std::move(art.font)), atlas(std::move(art.atlas)) {
   glBindTexture(GL_TEXTURE_2D, texture.get());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, image.rgba.data());
+  // Mipmaps are made here rather than by glGenerateMipmap, which on software GL compiles
+  // a shader of its own; the picture is freed once the driver holds its copy.
+  Image level = atlas->releaseImage();
+  for (int i = 0; i < UiAtlas::kMipLevels; ++i) {
+    if (i > 0) level = halfSize(level);
+    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, level.rgba.data());
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, UiAtlas::kMipLevels - 1);
-  glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -141,29 +167,43 @@ Renderer2D::Impl::Impl(const std::filesystem::path& fontFile)
   attribute(2, 4, offsetof(UiVertex, color));
   attribute(3, 4, offsetof(UiVertex, outline));
   attribute(4, 4, offsetof(UiVertex, params));
-  attribute(5, 1, offsetof(UiVertex, mode));
   glBindVertexArray(0);
 }
 
 void Renderer2D::Impl::quad(const Vec2 corners[4], const Vec2 uvs[4], Color top, Color bottom,
                             Color outline, const float params[4], Mode mode) {
   if (batches.empty()) startBatch(false, {});  // drawing without begin(): keep it safe
+  if (batches.back().quadCount > 0 && batches.back().mode != mode) {
+    Batch next = batches.back();
+    next.firstQuad = vertices.size() / 4;
+    next.quadCount = 0;
+    batches.push_back(next);
+  }
+  batches.back().mode = mode;
+  const auto [minX, maxX] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+  const auto [minY, maxY] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+  const float width = std::min(maxX, clip.x + clip.width) - std::max(minX, clip.x);
+  const float height = std::min(maxY, clip.y + clip.height) - std::max(minY, clip.y);
+  if (width <= 0 || height <= 0) return;  // wholly outside the window or the clip
+  pixelsQueued += static_cast<double>(width) * height;
   // Corners in the order top-left, top-right, bottom-left, bottom-right.
   for (int i = 0; i < 4; ++i) {
     UiVertex v{corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, i < 2 ? top : bottom, outline,
-               {params[0], params[1], params[2], params[3]}, static_cast<float>(mode)};
+               {params[0], params[1], params[2], params[3]}};
     vertices.push_back(v);
   }
   ++batches.back().quadCount;
 }
 
-void Renderer2D::Impl::startBatch(bool clipped, const Rect& clip) {
-  Batch b{vertices.size() / 4, 0, clipped, {0, 0, 0, 0}};
+void Renderer2D::Impl::startBatch(bool clipped, const Rect& rect) {
+  Batch b{vertices.size() / 4, 0, kRoundedRect, clipped, {0, 0, 0, 0}};
+  clip = {0, 0, static_cast<float>(windowWidth), static_cast<float>(windowHeight)};
   if (clipped) {
-    float x0 = std::clamp(clip.x, 0.f, static_cast<float>(windowWidth));
-    float x1 = std::clamp(clip.x + clip.width, 0.f, static_cast<float>(windowWidth));
-    float y0 = std::clamp(clip.y, 0.f, static_cast<float>(windowHeight));
-    float y1 = std::clamp(clip.y + clip.height, 0.f, static_cast<float>(windowHeight));
+    float x0 = std::clamp(rect.x, 0.f, static_cast<float>(windowWidth));
+    float x1 = std::clamp(rect.x + rect.width, 0.f, static_cast<float>(windowWidth));
+    float y0 = std::clamp(rect.y, 0.f, static_cast<float>(windowHeight));
+    float y1 = std::clamp(rect.y + rect.height, 0.f, static_cast<float>(windowHeight));
+    clip = {x0, y0, std::max(x1 - x0, 0.f), std::max(y1 - y0, 0.f)};
     b.clip[0] = static_cast<GLint>(std::floor(x0));
     b.clip[1] = windowHeight - static_cast<GLint>(std::ceil(y1));
     b.clip[2] = static_cast<GLint>(std::ceil(x1)) - b.clip[0];
@@ -173,9 +213,14 @@ void Renderer2D::Impl::startBatch(bool clipped, const Rect& clip) {
   else batches.push_back(b);
 }
 
-Renderer2D::Renderer2D() : Renderer2D(Font::findUiFontFile()) {}
-Renderer2D::Renderer2D(const std::filesystem::path& fontFile)
-    : impl_(std::make_unique<Impl>(fontFile)) {}
+UiArt UiArt::build(const std::filesystem::path& fontFile) {
+  UiArt art;
+  art.font = std::make_unique<Font>(fontFile);
+  art.atlas = std::make_unique<UiAtlas>(*art.font);
+  return art;
+}
+
+Renderer2D::Renderer2D(UiArt art) : impl_(std::make_unique<Impl>(std::move(art))) {}
 Renderer2D::~Renderer2D() = default;
 
 void Renderer2D::begin(int windowWidth, int windowHeight) {
@@ -183,6 +228,7 @@ void Renderer2D::begin(int windowWidth, int windowHeight) {
   impl_->windowHeight = std::max(windowHeight, 1);
   impl_->vertices.clear();
   impl_->batches.clear();
+  impl_->pixelsQueued = 0;
   impl_->startBatch(false, {});
 }
 
@@ -192,6 +238,10 @@ void Renderer2D::fillRect(const Rect& rect, Color fill, float cornerRadius) {
 
 void Renderer2D::drawRect(const Rect& rect, const RectStyle& style) {
   if (rect.width <= 0 || rect.height <= 0) return;
+  const Color bottom = style.fillBottom.a >= 0 ? style.fillBottom : style.fill;
+  // Invisible quads (a touch layer over the whole screen) would still cost a blend per pixel.
+  const bool outlined = style.outlineWidth > 0 && style.outline.a > 0;
+  if (style.fill.a <= 0 && bottom.a <= 0 && !outlined) return;
   const float halfW = rect.width * 0.5f, halfH = rect.height * 0.5f;
   const float radius = std::clamp(style.cornerRadius, 0.f, std::min(halfW, halfH));
   const float params[4] = {halfW, halfH, radius, std::max(style.outlineWidth, 0.f)};
@@ -202,13 +252,13 @@ void Renderer2D::drawRect(const Rect& rect, const RectStyle& style) {
                            {rect.x + rect.width + m, rect.y + rect.height + m}};
   const Vec2 local[4] = {{-halfW - m, -halfH - m}, {halfW + m, -halfH - m},
                          {-halfW - m, halfH + m}, {halfW + m, halfH + m}};
-  const Color bottom = style.fillBottom.a >= 0 ? style.fillBottom : style.fill;
   impl_->quad(corners, local, style.fill, bottom, style.outline, params, kRoundedRect);
 }
 
 void Renderer2D::drawSprite(std::string_view name, const Rect& rect, Color tint,
                             float rotationDegrees) {
-  std::optional<AtlasRegion> region = impl_->atlas.sprite(name);
+  if (tint.a <= 0) return;
+  std::optional<AtlasRegion> region = impl_->atlas->sprite(name);
   if (!region) {
     fillRect(rect, Color{1, 0, 1, 1});
     return;
@@ -231,9 +281,10 @@ void Renderer2D::drawSprite(std::string_view name, const Rect& rect, Color tint,
 void Renderer2D::drawText(std::string_view text, float x, float y, float pixelSize, Color color,
                           Align align, TextOutline outline) {
   if (pixelSize <= 0) return;
+  if (color.a <= 0 && (outline.width <= 0 || outline.color.a <= 0)) return;
   Impl& d = *impl_;
   d.placed.clear();
-  d.font.layout(text, pixelSize, align, d.placed);
+  d.font->layout(text, pixelSize, align, d.placed);
   // Outline width from window pixels to the glyph bitmaps' distance units (0.5 reaches
   // Font::kSpread baked pixels outside the outline).
   const float bakedPixels = outline.width * Font::kBakeSize / pixelSize;
@@ -241,7 +292,7 @@ void Renderer2D::drawText(std::string_view text, float x, float y, float pixelSi
   const Color ring = outline.width > 0 ? outline.color : Color{0, 0, 0, 0};
   // Glyph quads carry the distance bitmaps' spread around the outline: extend nothing.
   for (const Font::Placed& p : d.placed) {
-    const AtlasRegion& r = d.atlas.glyph(p.glyph);
+    const AtlasRegion& r = d.atlas->glyph(p.glyph);
     const Vec2 corners[4] = {{x + p.x0, y + p.y0}, {x + p.x1, y + p.y0}, {x + p.x0, y + p.y1},
                              {x + p.x1, y + p.y1}};
     const Vec2 uvs[4] = {{r.u0, r.v0}, {r.u1, r.v0}, {r.u0, r.v1}, {r.u1, r.v1}};
@@ -259,7 +310,7 @@ void Renderer2D::drawTextInRect(std::string_view text, const Rect& rect, float p
 }
 
 Vec2 Renderer2D::measureText(std::string_view text, float pixelSize) const {
-  return impl_->font.measure(text, pixelSize);
+  return impl_->font->measure(text, pixelSize);
 }
 
 void Renderer2D::setClip(const Rect& rect) { impl_->startBatch(true, rect); }
@@ -268,6 +319,7 @@ void Renderer2D::clearClip() { impl_->startBatch(false, {}); }
 void Renderer2D::end() {
   Impl& d = *impl_;
   d.drawCalls = 0;
+  d.pixelsDrawn = d.pixelsQueued;
   const std::size_t quads = d.vertices.size() / 4;
   if (quads == 0) return;
   glBindVertexArray(d.vao.get());
@@ -290,10 +342,12 @@ void Renderer2D::end() {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(d.program.get());
-  glUniform2f(glGetUniformLocation(d.program.get(), "uWindowSize"),
-              static_cast<float>(d.windowWidth), static_cast<float>(d.windowHeight));
-  glUniform1i(glGetUniformLocation(d.program.get(), "uAtlas"), 0);
+  for (const Program& program : d.programs) {
+    glUseProgram(program.get());
+    glUniform2f(glGetUniformLocation(program.get(), "uWindowSize"),
+                static_cast<float>(d.windowWidth), static_cast<float>(d.windowHeight));
+    glUniform1i(glGetUniformLocation(program.get(), "uAtlas"), 0);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, d.texture.get());
   for (const Batch& b : d.batches) {
@@ -305,6 +359,7 @@ void Renderer2D::end() {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
+    glUseProgram(d.programs[b.mode].get());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(GLuint)));
     ++d.drawCalls;
@@ -314,8 +369,9 @@ void Renderer2D::end() {
   glBindVertexArray(0);
 }
 
-bool Renderer2D::hasSprite(std::string_view name) const { return impl_->atlas.sprite(name).has_value(); }
-const Font& Renderer2D::font() const { return impl_->font; }
+bool Renderer2D::hasSprite(std::string_view name) const { return impl_->atlas->sprite(name).has_value(); }
+const Font& Renderer2D::font() const { return *impl_->font; }
 int Renderer2D::lastFrameDrawCalls() const { return impl_->drawCalls; }
+double Renderer2D::lastFramePixels() const { return impl_->pixelsDrawn; }
 
 }  // namespace engine::gl

@@ -19,6 +19,7 @@
 
 #include "platform/render/gl/Font.h"
 #include "platform/render/gl/RenderMath.h"
+#include "platform/render/gl/UiAtlas.h"
 
 namespace engine::gl {
 
@@ -39,10 +40,22 @@ struct TextOutline {
   float width = 0;  // pixels around each glyph; up to about a fifth of the text size
 };
 
+// What the UI draws from: the font and the atlas of sprites and glyphs. Plain CPU work, the
+// bulk of the UI's start-up cost, so it can be built on another thread while the window
+// opens and shaders compile.
+struct UiArt {
+  std::unique_ptr<Font> font;
+  std::unique_ptr<UiAtlas> atlas;
+
+  static UiArt build(const std::filesystem::path& fontFile);  // throws std::runtime_error
+  static UiArt build() { return build(Font::findUiFontFile()); }
+};
+
 class Renderer2D {
  public:
-  Renderer2D();  // the UI font from Font::findUiFontFile()
-  explicit Renderer2D(const std::filesystem::path& fontFile);
+  Renderer2D() : Renderer2D(UiArt::build()) {}  // the UI font from Font::findUiFontFile()
+  explicit Renderer2D(const std::filesystem::path& fontFile) : Renderer2D(UiArt::build(fontFile)) {}
+  explicit Renderer2D(UiArt art);  // uploads the atlas; needs the GL context
   ~Renderer2D();
   Renderer2D(const Renderer2D&) = delete;
   Renderer2D& operator=(const Renderer2D&) = delete;
@@ -70,6 +83,9 @@ class Renderer2D {
   bool hasSprite(std::string_view name) const;
   const Font& font() const;
   int lastFrameDrawCalls() const;
+  // Pixels the last frame's quads covered (overlaps counted each time): the UI's fill cost.
+  // Quads that are fully transparent or outside the window or clip are not drawn at all.
+  double lastFramePixels() const;
 
  private:
   struct Impl;

@@ -12,6 +12,7 @@
 #include "platform/render/gl/DrawList3D.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/RenderTarget.h"
+#include "platform/render/gl/ShadowCasters.h"
 #include "platform/render/gl/ShadowMap.h"
 #include "platform/render/gl/Shaders3D.h"
 #include "platform/render/gl/ShapeMeshes.h"
@@ -65,9 +66,12 @@ struct Renderer3D::Impl {
   Program particleProgram =
       plainProgram("particle", shaders3d::kParticleVertex, shaders3d::kParticleFragment);
   std::array<ShapeGeometry, kShapeCount> shapes;
-  Buffer instanceBuffer{newBuffer()}, quadBuffer{newBuffer()}, particleBuffer{newBuffer()};
+  Buffer instanceBuffer{newBuffer()}, casterBuffer{newBuffer()}, quadBuffer{newBuffer()},
+      particleBuffer{newBuffer()};
   VertexArray groundVao{newVertexArray()}, skyVao{newVertexArray()}, particleVao{newVertexArray()};
   ShadowMap shadowMap;
+  ShadowCasters casters;
+  SortedMeshes casterGroups;
   RenderTarget target;
   int renderWidth = 0, renderHeight = 0;
   Stats stats;
@@ -76,7 +80,9 @@ struct Renderer3D::Impl {
   std::vector<GpuParticle> particles;
 
   Impl();
-  void drawGroups(const std::vector<DrawGroup>& groups, bool setWinding);
+  void drawGroups(GLuint buffer, const std::vector<DrawGroup>& groups, bool setWinding);
+  void drawCasters(const std::vector<MeshInstance>& meshes, const ShadowView& view);
+  void drawShadows(const Scene3D& scene, const ShadowView& view);
   void useLitProgram(GLuint program, const Scene3D& scene, const Mat4& viewProjection,
                      const std::optional<ShadowView>& shadow, Vec2 fog);
   void drawGround(const Scene3D& scene, const Mat4& viewProjection,
@@ -105,7 +111,7 @@ Renderer3D::Impl::Impl() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
-    for (GLuint location = 2; location <= 6; ++location) {  // per instance, see drawGroups
+    for (GLuint location = 2; location <= 7; ++location) {  // per instance, see drawGroups
       glEnableVertexAttribArray(location);
       glVertexAttribDivisor(location, 1);
     }
@@ -132,8 +138,8 @@ Renderer3D::Impl::Impl() {
   glBindVertexArray(0);
 }
 
-void Renderer3D::Impl::drawGroups(const std::vector<DrawGroup>& groups, bool setWinding) {
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.get());
+void Renderer3D::Impl::drawGroups(GLuint buffer, const std::vector<DrawGroup>& groups, bool setWinding) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
   for (const DrawGroup& g : groups) {
     const ShapeGeometry& geometry = shapes[static_cast<int>(g.shape)];
     glBindVertexArray(geometry.vao.get());
@@ -144,12 +150,40 @@ void Renderer3D::Impl::drawGroups(const std::vector<DrawGroup>& groups, bool set
                             byteOffset(base + column * 4 * sizeof(float)));
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(GpuInstance),
                           byteOffset(base + offsetof(GpuInstance, color)));
+    glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, sizeof(GpuInstance),
+                          byteOffset(base + offsetof(GpuInstance, layer)));
     // Seen from outside, shape triangles wind clockwise on screen in our left-handed
     // world; a mirroring model matrix turns them round.
     if (setWinding) glFrontFace(g.mirrored ? GL_CCW : GL_CW);
     glDrawElementsInstanced(GL_TRIANGLES, geometry.indexCount, GL_UNSIGNED_SHORT, nullptr, g.count);
     ++stats.drawCalls;
   }
+}
+
+void Renderer3D::Impl::drawCasters(const std::vector<MeshInstance>& meshes, const ShadowView& view) {
+  if (meshes.empty()) return;
+  sortMeshes(meshes, identity(), casterGroups);
+  glBindBuffer(GL_ARRAY_BUFFER, casterBuffer.get());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(casterGroups.instances.size() * sizeof(GpuInstance)),
+               casterGroups.instances.data(), GL_STREAM_DRAW);
+  setMat4(shadowMap.depthProgram(), "uLightViewProjection", view.lightViewProjection);
+  drawGroups(casterBuffer.get(), casterGroups.solid, false);
+}
+
+void Renderer3D::Impl::drawShadows(const Scene3D& scene, const ShadowView& view) {
+  casters.update(scene.meshes);
+  if (!shadowMap.courseMapIsFor(view, casters.stillKey())) {
+    shadowMap.beginCourse(view, casters.stillKey());
+    drawCasters(casters.still(), view);
+  }
+  shadowMap.beginFrame();
+  drawCasters(casters.moving(), view);
+  // Meshes given triangle by triangle are drawn into every frame's map (they may move).
+  if (!scene.customMeshes.empty()) {
+    setMat4(shadowMap.depthProgram(), "uLightViewProjection", view.lightViewProjection);
+    stats.drawCalls += customMeshes.draw(false);
+  }
+  shadowMap.end();
 }
 
 void Renderer3D::Impl::useLitProgram(GLuint program, const Scene3D& scene, const Mat4& viewProjection,
@@ -166,6 +200,8 @@ void Renderer3D::Impl::useLitProgram(GLuint program, const Scene3D& scene, const
   if (shadow) {
     setMat4(program, "uShadowMatrix", shadow->worldToMap);
     glUniform1f(uniform(program, "uShadowNormalOffset"), shadow->texelSize * 1.5f);
+    glUniform1f(uniform(program, "uShadowSlopeBias"), shadow->texelSize * shadow->depthPerMetre);
+    glUniform1f(uniform(program, "uShadowTexel"), 1.0f / ShadowMap::kSize);
     glUniform1i(uniform(program, "uShadowMap"), 0);
   }
 }
@@ -275,13 +311,7 @@ void Renderer3D::render(const Scene3D& scene, int windowWidth, int windowHeight)
 
   std::optional<ShadowView> shadow;
   if (!d.meshes.solid.empty() || !scene.customMeshes.empty()) shadow = shadowViewFor(cam, env, ShadowMap::kSize);
-  if (shadow) {
-    d.shadowMap.begin();
-    setMat4(d.shadowMap.depthProgram(), "uLightViewProjection", shadow->lightViewProjection);
-    d.drawGroups(d.meshes.solid, false);
-    d.stats.drawCalls += d.customMeshes.draw(false);
-    d.shadowMap.end();
-  }
+  if (shadow) d.drawShadows(scene, *shadow);
 
   const bool scaled = d.renderWidth > 0 &&
                       (d.renderWidth != windowWidth || d.renderHeight != windowHeight);
@@ -304,7 +334,7 @@ void Renderer3D::render(const Scene3D& scene, int windowWidth, int windowHeight)
 
   const GLuint meshProgram = d.meshProgram.get(shadow.has_value());
   d.useLitProgram(meshProgram, scene, viewProj, shadow, fog);
-  d.drawGroups(d.meshes.solid, true);
+  d.drawGroups(d.instanceBuffer.get(), d.meshes.solid, true);
   d.stats.drawCalls += d.customMeshes.draw(true);
   if (env.showGround) d.drawGround(scene, viewProj, shadow, fog);
   // The sky goes last, at the far plane: it shades only the pixels nothing else covered.
@@ -316,7 +346,7 @@ void Renderer3D::render(const Scene3D& scene, int windowWidth, int windowHeight)
   if (!d.meshes.seeThrough.empty()) {
     glEnable(GL_CULL_FACE);
     d.useLitProgram(meshProgram, scene, viewProj, shadow, fog);
-    d.drawGroups(d.meshes.seeThrough, true);
+    d.drawGroups(d.instanceBuffer.get(), d.meshes.seeThrough, true);
   }
   if (!d.particles.empty()) d.drawParticles(scene, viewProj, fog);
 

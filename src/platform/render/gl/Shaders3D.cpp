@@ -14,15 +14,23 @@
   "}\n"
 
 // Sunlight reaching a point (1 = lit) from its shadow-map coordinates; shadows fade out
-// towards the edge of the mapped area instead of stopping at a line.
+// towards the edge of the mapped area instead of stopping at a line. Four filtered
+// lookups half a texel apart blend a 3x3 texel tent of comparisons: soft edges without
+// stair steps.
 #define STUNTWAY_SUN_VISIBILITY                                                         \
   "#if SHADOWS\n"                                                                       \
   "uniform sampler2DShadow uShadowMap;\n"                                               \
+  "uniform float uShadowTexel;\n"                                                       \
   "in vec3 vShadowCoord;\n"                                                             \
   "float sunVisibility() {\n"                                                           \
   "  vec2 edge = abs(vShadowCoord.xy - 0.5) * 2.0;\n"                                   \
   "  float fade = clamp((max(edge.x, edge.y) - 0.8) * 5.0, 0.0, 1.0);\n"                \
-  "  return mix(texture(uShadowMap, vShadowCoord), 1.0, fade);\n"                       \
+  "  vec2 d = vec2(uShadowTexel, -uShadowTexel);\n"                          \
+  "  float lit = texture(uShadowMap, vShadowCoord + d.xxx * vec3(1, 1, 0))\n"           \
+  "            + texture(uShadowMap, vShadowCoord + d.xyx * vec3(1, 1, 0))\n"           \
+  "            + texture(uShadowMap, vShadowCoord + d.yxx * vec3(1, 1, 0))\n"           \
+  "            + texture(uShadowMap, vShadowCoord + d.yyx * vec3(1, 1, 0));\n"          \
+  "  return mix(lit * 0.25, 1.0, fade);\n"                                              \
   "}\n"                                                                                 \
   "#else\n"                                                                             \
   "float sunVisibility() { return 1.0; }\n"                                             \
@@ -38,6 +46,7 @@ layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
+layout(location = 7) in float aLayer;
 uniform mat4 uViewProjection;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -49,6 +58,7 @@ out float vAlpha;
 #if SHADOWS
 uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;  // look up shadows a little off the surface: no acne
+uniform float uShadowSlopeBias;     // map depth across one texel of a surface facing the sun
 out vec3 vShadowCoord;
 #endif
 void main() {
@@ -62,9 +72,16 @@ void main() {
   vFog = fogAt(world.xyz);
   vAlpha = aColor.a;
 #if SHADOWS
-  vShadowCoord = (uShadowMatrix * (world + vec4(n * uShadowNormalOffset, 0.0))).xyz;
+  // A face at a grazing angle to the sunlight spans more depth per texel: it is looked
+  // up further off its surface and further towards the sun (slope-scaled bias).
+  float facing = max(dot(n, uToLight), 0.0);
+  float sine = sqrt(1.0 - facing * facing);
+  vShadowCoord = (uShadowMatrix * (world + vec4(n * uShadowNormalOffset * (0.3 + 0.7 * sine), 0.0))).xyz;
+  vShadowCoord.z -= uShadowSlopeBias * (0.5 + min(sine / max(facing, 0.05), 4.0));
 #endif
   gl_Position = uViewProjection * world;
+  // Coplanar faces of different shapes: the layer decides, a few depth steps apart.
+  gl_Position.z -= aLayer * 8e-7 * gl_Position.w;
 }
 )";
 

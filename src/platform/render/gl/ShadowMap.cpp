@@ -9,6 +9,9 @@ namespace engine::gl {
 
 namespace {
 constexpr float kDepthRange = 400;  // metres along the sunlight covered by the map
+// The square's centre moves in steps of this many texels (about 4 m with the usual
+// 60 m shadow distance): the course map is redrawn a few times a second at speed.
+constexpr float kStepTexels = 52;
 }
 
 std::optional<ShadowView> shadowViewFor(const Camera& camera, const Environment& environment,
@@ -27,11 +30,16 @@ std::optional<ShadowView> shadowViewFor(const Camera& camera, const Environment&
   Vec3 worldUp = std::fabs(travel.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
   Vec3 right = normalize(cross(worldUp, travel));
   Vec3 up = cross(travel, right);
-  // Snap the square to whole texels so shadow edges do not crawl as the camera moves.
+  // Snap the square to steps of whole texels: shadow edges do not crawl as the camera
+  // moves, and between steps the view is the same, so the course map can be kept.
   float texel = 2 * radius / static_cast<float>(mapSize);
+  float step = texel * kStepTexels;
   float along = dot(centre, right), above = dot(centre, up);
-  centre = centre + right * (std::round(along / texel) * texel - along) +
-           up * (std::round(above / texel) * texel - above);
+  centre = centre + right * (std::round(along / step) * step - along) +
+           up * (std::round(above / step) * step - above);
+  // Height along the light does not move the picture: keep the eye on a fixed grid too.
+  float depth = dot(centre, travel);
+  centre = centre + travel * (std::round(depth / step) * step - depth);
 
   Vec3 eye = centre - travel * (kDepthRange * 0.5f);
   Mat4 lightView = {right.x, up.x, travel.x, 0, right.y, up.y, travel.y, 0,
@@ -46,17 +54,23 @@ std::optional<ShadowView> shadowViewFor(const Camera& camera, const Environment&
   const Mat4 clipToTexture = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1};
   view.worldToMap = multiply(clipToTexture, view.lightViewProjection);
   view.texelSize = texel;
+  view.depthPerMetre = 0.5f * ortho[10];
   return view;
 }
 
-ShadowMap::ShadowMap() {
+ShadowMap::ShadowMap() : course_(makeTarget()), frame_(makeTarget()) {
   const std::string header = "#version 330 core\n#define SHADOWS 0\n";
   program_ = Program(buildProgram("shadow", header + shaders3d::kShadowVertex,
                                   header + shaders3d::kShadowFragment));
-  texture_ = Texture(newTexture());
-  glBindTexture(GL_TEXTURE_2D, texture_.get());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+}
+
+ShadowMap::DepthTarget ShadowMap::makeTarget() {
+  DepthTarget target{Texture(newTexture()), Framebuffer()};
+  glBindTexture(GL_TEXTURE_2D, target.texture.get());
+  // 16 bits resolve 6 mm over the 400 m depth range, far finer than a texel (7 cm): the
+  // two maps take half the memory of 24-bit depth.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kSize, kSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
   // Linear filtering of a compared depth texture blends four comparisons: soft edges for
   // the price of one lookup.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -67,19 +81,47 @@ ShadowMap::ShadowMap() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   GLuint fbo = 0;
   glGenFramebuffers(1, &fbo);
-  framebuffer_ = Framebuffer(fbo);
+  target.framebuffer = Framebuffer(fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_.get(), 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, target.texture.get(), 0);
   glDrawBuffer(GL_NONE);
   glReadBuffer(GL_NONE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return target;
 }
 
-void ShadowMap::begin() {
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.get());
+bool ShadowMap::courseMapIsFor(const ShadowView& view, std::uint64_t courseKey) const {
+  return courseView_ && *courseView_ == view && courseKey_ == courseKey;
+}
+
+void ShadowMap::beginCourse(const ShadowView& view, std::uint64_t courseKey) {
+  courseView_ = view;
+  courseKey_ = courseKey;
+  glBindFramebuffer(GL_FRAMEBUFFER, course_.framebuffer.get());
   glViewport(0, 0, kSize, kSize);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+  setDrawingState();
+}
+
+void ShadowMap::beginFrame() {
+  // A plain copy where the driver has one; a blit is drawn like any other pass, over a
+  // million texels on software GL.
+  if (epoxy_has_gl_extension("GL_ARB_copy_image")) {
+    glCopyImageSubData(course_.texture.get(), GL_TEXTURE_2D, 0, 0, 0, 0, frame_.texture.get(), GL_TEXTURE_2D,
+                       0, 0, 0, 0, kSize, kSize, 1);
+  } else {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, course_.framebuffer.get());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.framebuffer.get());
+    glDepthMask(GL_TRUE);
+    glBlitFramebuffer(0, 0, kSize, kSize, 0, 0, kSize, kSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_.framebuffer.get());
+  glViewport(0, 0, kSize, kSize);
+  setDrawingState();
+}
+
+void ShadowMap::setDrawingState() {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);  // both sides cast: open or thin shapes still throw a shadow

@@ -1,9 +1,14 @@
 // Sun shadows: a depth picture of the solid shapes seen from the sun, covering a square
 // area around the ground ahead of the camera.
+//
+// The square moves in steps of a few metres, so for most frames the sun's view stays put
+// and the course's shadows (every shape that has not moved lately) are drawn once into a
+// cached map. Each frame copies that map and draws only the moving shapes (the car) on top.
 #pragma once
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/render/gl/GlProgram.h"
@@ -15,6 +20,9 @@ struct ShadowView {
   Mat4 lightViewProjection;  // world -> the shadow map's clip space
   Mat4 worldToMap;           // world -> shadow-map texture coordinates and depth, 0..1
   float texelSize;           // metres per shadow-map texel
+  float depthPerMetre;       // map depth units per metre along the sunlight
+
+  bool operator==(const ShadowView&) const = default;
 };
 
 // The sun's view for this camera, or nothing when the scene has no shadows (switched off,
@@ -27,17 +35,31 @@ class ShadowMap {
   static constexpr int kSize = 1024;
 
   ShadowMap();
-  // Clears the map and leaves its framebuffer bound with the viewport set, ready for the
-  // shapes to be drawn into it with depthProgram().
-  void begin();
+  // Whether the cached course map was drawn for this view and these shapes (`courseKey`
+  // names the still shapes and their places).
+  bool courseMapIsFor(const ShadowView& view, std::uint64_t courseKey) const;
+  // Clears the course map and leaves it bound, ready for the still shapes to be drawn
+  // with depthProgram(); it is then kept for `view` and `courseKey`.
+  void beginCourse(const ShadowView& view, std::uint64_t courseKey);
+  // Copies the course map into the frame's map and leaves that bound for the moving shapes.
+  void beginFrame();
   void end();
+  void forget() { courseView_.reset(); }  // the next frame redraws the course map
   GLuint depthProgram() const { return program_.get(); }
-  GLuint texture() const { return texture_.get(); }
+  GLuint texture() const { return frame_.texture.get(); }
 
  private:
+  struct DepthTarget {
+    Texture texture;
+    Framebuffer framebuffer;
+  };
+  static DepthTarget makeTarget();
+  void setDrawingState();
+
   Program program_;
-  Texture texture_;
-  Framebuffer framebuffer_;
+  DepthTarget course_, frame_;
+  std::optional<ShadowView> courseView_;
+  std::uint64_t courseKey_ = 0;
 };
 
 }  // namespace engine::gl

@@ -14,10 +14,10 @@ struct Placement {
   int x, y, width, height;
 };
 
-int roundUpToPowerOfTwo(int v) {
-  int p = 1;
-  while (p < v) p *= 2;
-  return p;
+// Every mipmap level then halves exactly.
+int roundUpForMipmaps(int v) {
+  const int step = 1 << (UiAtlas::kMipLevels - 1);
+  return (v + step - 1) / step * step;
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ UiAtlas::UiAtlas(const Font& font) {
     x += g.width + kGlyphGap;
     shelf = std::max(shelf, g.height);
   }
-  image_ = Image(kWidth, roundUpToPowerOfTwo(y + shelf + kGlyphGap));
+  image_ = Image(kWidth, roundUpForMipmaps(y + shelf + kGlyphGap));
 
   const float w = static_cast<float>(image_.width), h = static_cast<float>(image_.height);
   auto region = [&](const Placement& p) {

@@ -29,6 +29,9 @@ class UiAtlas {
   explicit UiAtlas(const Font& font);
 
   const Image& image() const { return image_; }
+  // Hands the picture to whoever uploads it (the regions stay valid): a second copy of
+  // the largest texture would only take memory.
+  Image releaseImage() { return std::move(image_); }
   std::optional<AtlasRegion> sprite(std::string_view name) const;
   const AtlasRegion& glyph(int glyph) const { return glyphs_[glyph]; }  // Font::glyphs() index
 

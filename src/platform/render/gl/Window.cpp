@@ -96,6 +96,10 @@ Window::Window(const Options& options) {
   }
   keepGlDriverLoaded();
   setVsync(options.vsync);
+  glClearColor(options.backdrop.r, options.backdrop.g, options.backdrop.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  swap();
+  firstFrameShownAt_ = std::chrono::steady_clock::now();
 }
 
 Window::~Window() {

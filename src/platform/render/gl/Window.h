@@ -9,8 +9,11 @@
 // the context).
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <utility>
+
+#include "platform/render/gl/RenderMath.h"
 
 struct SDL_Window;
 
@@ -24,6 +27,9 @@ class Window {
     int height = 720;
     bool fullscreen = false;  // desktop-resolution fullscreen
     bool vsync = true;
+    // The window shows this colour the moment it opens, before any renderer is built
+    // (the game's loading backdrop), so the player sees a drawn frame at once.
+    Color backdrop{0, 0, 0, 1};
   };
 
   // Throws std::runtime_error with a one-line reason when there is no display or no
@@ -45,10 +51,13 @@ class Window {
   void swap();  // show the frame drawn into the back buffer
 
   SDL_Window* sdlWindow() const { return window_; }
+  // When the backdrop frame was shown.
+  std::chrono::steady_clock::time_point firstFrameShownAt() const { return firstFrameShownAt_; }
 
  private:
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
+  std::chrono::steady_clock::time_point firstFrameShownAt_;
 };
 
 }  // namespace engine::gl

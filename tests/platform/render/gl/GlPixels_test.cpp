@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -188,6 +189,35 @@ TEST_F(GlPixels, SunShadowFallsOnTheGroundBelowABox) {
   }
 }
 
+TEST_F(GlPixels, ShadowsFollowAShapeThatMovesAfterStandingStill) {
+  // Standing still long enough puts the box into the kept course map; once it moves, its
+  // shadow must go with it and not stay behind.
+  Scene3D scene = plainScene();
+  Environment& env = scene.environment;
+  env.shadows = true;
+  env.lightDirection = {0, -1, 0};
+  env.light = {0.8f, 0.8f, 0.8f, 1};
+  env.ambient = {0.3f, 0.3f, 0.3f, 1};
+  scene.camera.position = {0, 8, -8};
+  scene.camera.rotation = axisAngle({1, 0, 0}, 40);
+  const Mat4 vp = Renderer3D::viewProjection(scene.camera, float(kWidth) / kHeight);
+  auto left = worldToScreen(vp, {-3, 0, 2}, kWidth, kHeight);
+  auto right = worldToScreen(vp, {3, 0, 2}, kWidth, kHeight);
+  ASSERT_TRUE(left && right);
+  auto shadeAt = [&](float boxX) {
+    scene.meshes.clear();
+    scene.add(Shape::Box, trs({boxX, 3, 2}, {}, {2, 0.5f, 2}), kRed);
+    Image image = draw(scene);
+    return std::pair{brightness(image.color(int(left->x), int(left->y))),
+                     brightness(image.color(int(right->x), int(right->y)))};
+  };
+  std::pair<float, float> parked;
+  for (int frame = 0; frame < 40; ++frame) parked = shadeAt(-3);
+  EXPECT_LT(parked.first, parked.second * 0.6f) << "the parked box shades the left spot";
+  auto moved = shadeAt(3);
+  EXPECT_LT(moved.second, moved.first * 0.6f) << "the shadow went with the box at once";
+}
+
 TEST_F(GlPixels, ParticlesGlowOrCover) {
   Scene3D scene = plainScene();
   scene.add(Shape::Box, trs({0, 2, 2}, {}, {10, 10, 1}), {0.2f, 0.2f, 0.2f, 1});
@@ -236,7 +266,7 @@ TEST_F(GlPixels, UiRectanglesSpritesAndText) {
   overlay.drawSprite("circle", {10, 50, 30, 30}, {0, 1, 0, 1});
   overlay.drawText("Hi!", 50, 52, 28, {1, 1, 1, 1});
   overlay.end();
-  EXPECT_EQ(overlay.lastFrameDrawCalls(), 1) << "one batch without clipping";
+  EXPECT_EQ(overlay.lastFrameDrawCalls(), 3) << "one draw for each run of one kind: rects, sprite, text";
   Image image = readBackBuffer(kWidth, kHeight);
 
   EXPECT_TRUE(near(image.color(35, 25), {1, 1, 1, 1})) << "inside the plain rect";
@@ -275,6 +305,44 @@ TEST_F(GlPixels, UiClipKeepsDrawingInsideTheRect) {
   EXPECT_TRUE(near(image.color(40, 30), {1, 1, 1, 1}));
   EXPECT_TRUE(near(image.color(120, 30), kSky)) << "clipped away";
   EXPECT_TRUE(near(image.color(120, 70), {1, 1, 1, 1})) << "drawn after the clip ended";
+}
+
+TEST_F(GlPixels, UiPixelCountSkipsWhatCannotBeSeen) {
+  // Quads carry one pixel of margin for their antialiased edge.
+  struct Case {
+    const char* what;
+    std::function<void(Renderer2D&)> draw;
+    double pixels;
+  };
+  const float w = kWidth, h = kHeight;
+  const Case cases[] = {
+      {"an opaque rect", [](Renderer2D& ui) { ui.fillRect({10, 10, 10, 10}, {1, 1, 1, 1}); }, 12 * 12},
+      {"a clear touch layer over the window", [&](Renderer2D& ui) { ui.fillRect({0, 0, w, h}, {1, 1, 1, 0}); }, 0},
+      {"only its outline shows",
+       [](Renderer2D& ui) { ui.drawRect({10, 10, 10, 10}, {.fill = {0, 0, 0, 0}, .outlineWidth = 2, .outline = {0, 0, 0, 1}}); },
+       12 * 12},
+      {"an invisible sprite", [](Renderer2D& ui) { ui.drawSprite("circle", {10, 10, 30, 30}, {1, 1, 1, 0}); }, 0},
+      {"invisible text", [](Renderer2D& ui) { ui.drawText("Hi", 10, 10, 20, {1, 1, 1, 0}); }, 0},
+      {"half off the window", [&](Renderer2D& ui) { ui.fillRect({w - 9, 0, 20, 10}, {1, 1, 1, 1}); }, 10 * 11},
+      {"wholly off the window", [&](Renderer2D& ui) { ui.fillRect({w + 5, 0, 20, 10}, {1, 1, 1, 1}); }, 0},
+      {"clipped to a strip",
+       [](Renderer2D& ui) {
+         ui.setClip({0, 0, 15, 90});
+         ui.fillRect({9, 9, 12, 12}, {1, 1, 1, 1});
+         ui.clearClip();
+       },
+       7 * 14},
+  };
+  for (const Case& c : cases) {
+    ui().begin(kWidth, kHeight);
+    c.draw(ui());
+    ui().end();
+    EXPECT_DOUBLE_EQ(ui().lastFramePixels(), c.pixels) << c.what;
+  }
+  ui().begin(kWidth, kHeight);
+  ui().fillRect({0, 0, w, h}, {1, 1, 1, 0});
+  ui().end();
+  EXPECT_EQ(ui().lastFrameDrawCalls(), 0) << "nothing left to draw";
 }
 
 TEST_F(GlPixels, ScreenshotWritesTheBackBufferAsPng) {

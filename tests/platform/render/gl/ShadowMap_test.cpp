@@ -85,5 +85,24 @@ TEST(ShadowMap, MovesInWholeTexelsSoShadowEdgesStayStill) {
     EXPECT_NEAR(shift, std::round(shift), 2e-2f) << "the map slid by part of a texel";
 }
 
+TEST(ShadowMap, KeepsItsViewThroughSmallMovesSoTheCourseMapCanBeKept) {
+  Environment env;
+  env.lightDirection = {0.4f, -1, 0.3f};
+  Camera camera;
+  camera.position = {1.3f, 2, 0.6f};
+  auto start = shadowViewFor(camera, env, 1024);
+  struct Case {
+    Vec3 move;
+    bool same;
+  };
+  for (Case c : {Case{{0.2f, 0, 0}, true}, Case{{0, 0.3f, 0.1f}, true}, Case{{12, 0, 0}, false}, Case{{0, 0, -9}, false}}) {
+    Camera moved = camera;
+    moved.position = camera.position + c.move;
+    auto view = shadowViewFor(moved, env, 1024);
+    ASSERT_TRUE(start && view);
+    EXPECT_EQ(*view == *start, c.same) << "moved " << c.move.x << "," << c.move.y << "," << c.move.z;
+  }
+}
+
 }  // namespace
 }  // namespace engine::gl

@@ -33,6 +33,7 @@ TEST(UiAtlas, EverySpriteAndGlyphHasItsOwnPlaceWithRoomForMipmaps) {
     if (font.glyphs()[i].width > 0) regions.push_back(texels(atlas.glyph(static_cast<int>(i)), image));
   EXPECT_FALSE(atlas.sprite("no_such_sprite").has_value());
 
+  EXPECT_EQ(image.height % (1 << (UiAtlas::kMipLevels - 1)), 0) << "every mipmap level halves exactly";
   const int gap = std::min(UiAtlas::kSpriteGap, UiAtlas::kGlyphGap);
   for (std::size_t i = 0; i < regions.size(); ++i) {
     const Texels& a = regions[i];

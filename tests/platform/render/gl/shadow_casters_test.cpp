@@ -1,0 +1,65 @@
+#include "platform/render/gl/ShadowCasters.h"
+
+#include <gtest/gtest.h>
+
+namespace engine::gl {
+namespace {
+
+constexpr Color kSolid{1, 0, 0, 1};
+
+std::vector<MeshInstance> courseAndCar(float carX) {
+  return {{Shape::Box, trs({0, -1, 0}, {}, {10, 1, 40}), kSolid},   // road
+          {Shape::Box, trs({carX, 0.5f, 0}, {}, {2, 1, 4}), kSolid},  // car body
+          {Shape::Box, trs({3, 1, 5}, {}, {1, 1, 1}), {0, 0, 1, 0.5f}}};  // see-through marker
+}
+
+void settle(ShadowCasters& casters, float carX) {
+  for (int i = 0; i <= ShadowCasters::kFramesToSettle; ++i) casters.update(courseAndCar(carX));
+}
+
+TEST(ShadowCasters, ShapesSettleIntoTheCourseAfterKeepingTheirPlace) {
+  ShadowCasters casters;
+  casters.update(courseAndCar(0));
+  EXPECT_EQ(casters.still().size(), 0u) << "a new scene starts all moving";
+  EXPECT_EQ(casters.moving().size(), 2u) << "see-through shapes cast no shadow";
+  settle(casters, 0);
+  EXPECT_EQ(casters.still().size(), 2u);
+  const auto key = casters.stillKey();
+  casters.update(courseAndCar(0));
+  EXPECT_EQ(casters.stillKey(), key) << "nothing moved: the course map can be kept";
+}
+
+TEST(ShadowCasters, ACarThatMovesEveryFewFramesStaysMoving) {
+  // Physics steps at 50 Hz while frames are drawn faster: the car keeps its place for a
+  // frame or two between steps.
+  ShadowCasters casters;
+  float x = 0;
+  std::uint64_t key = 0;
+  for (int frame = 0; frame < 200; ++frame) {
+    if (frame % 3 == 0) x += 0.5f;
+    casters.update(courseAndCar(x));
+    if (frame == ShadowCasters::kFramesToSettle + 1) key = casters.stillKey();
+    if (frame > ShadowCasters::kFramesToSettle) {
+      ASSERT_EQ(casters.moving().size(), 1u) << "frame " << frame;
+      ASSERT_EQ(casters.stillKey(), key) << "the course stays the same, frame " << frame;
+    }
+  }
+}
+
+TEST(ShadowCasters, TheKeyChangesWhenTheCourseDoes) {
+  ShadowCasters casters;
+  settle(casters, 0);
+  const auto parked = casters.stillKey();
+  casters.update(courseAndCar(1));
+  EXPECT_NE(casters.stillKey(), parked) << "the parked car left the course";
+  EXPECT_EQ(casters.moving().size(), 1u);
+  settle(casters, 1);
+  EXPECT_NE(casters.stillKey(), parked) << "parked somewhere else";
+  auto fewer = courseAndCar(1);
+  fewer.pop_back();
+  casters.update(fewer);
+  EXPECT_EQ(casters.still().size(), 0u) << "a shape removed: every place starts over";
+}
+
+}  // namespace
+}  // namespace engine::gl
