@@ -17,7 +17,7 @@
 
 #include "app/AdCommands.h"
 #include "app/App.h"
-#include "app/Autopilot.h"
+#include "app/CourseCommands.h"
 #include "app/ScriptDriver.h"
 #include "level/RespawnCar.h"
 #include "level/carCollisionDetection.h"

@@ -46,7 +46,7 @@ void CustomMeshCache::prepare(const std::vector<CustomMeshInstance>& instances) 
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices.get());
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indexCount * sizeof(std::uint32_t)), m.indices,
                    GL_STATIC_DRAW);
-      for (GLuint location = 2; location <= 6; ++location) {
+      for (GLuint location = 2; location <= 7; ++location) {
         glEnableVertexAttribArray(location);
         glVertexAttribDivisor(location, 1);
       }
@@ -54,7 +54,7 @@ void CustomMeshCache::prepare(const std::vector<CustomMeshInstance>& instances) 
     }
     g.lastUsed = frame_;
     const Color c = instance.color;
-    data.push_back({instance.model, {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f), 1}});
+    data.push_back({instance.model, {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f), 1}, 0});
     draws_.emplace_back(&g, determinant3x3(instance.model) < 0);
   }
   std::erase_if(geometry_, [&](const auto& entry) { return frame_ - entry.second.lastUsed > kForgetAfterFrames; });
@@ -72,6 +72,7 @@ int CustomMeshCache::draw(bool setWinding) const {
     for (GLuint column = 0; column < 4; ++column)
       glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(GpuInstance), byteOffset(base + column * 4 * sizeof(float)));
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(GpuInstance), byteOffset(base + offsetof(GpuInstance, color)));
+    glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, sizeof(GpuInstance), byteOffset(base + offsetof(GpuInstance, layer)));
     if (setWinding) glFrontFace(mirrored ? GL_CCW : GL_CW);
     glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, 1);
   }
