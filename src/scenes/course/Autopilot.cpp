@@ -31,6 +31,9 @@ constexpr float kBrakeTrimFrom = 0.5f;   // m/s over the speed wanted before the
 constexpr float kBrakeTrimGain = 0.3f;   // brake per m/s over that
 constexpr float kMostOwed = 0.25f;       // input-frames a control may run behind or ahead
 constexpr float kLeastSteer = 0.025f;    // steering asked for below this is not tapped in
+constexpr float kLoopRiseFrom = 0.5f;    // the aim's height over the car's floor, over its distance
+constexpr float kLoopRiseFull = 0.8f;
+constexpr float kNearestAim = 0.7f;      // of the look-ahead the aim comes in by, at most
 
 float wheelBaseOf(const VehicleController& car) {
   float front = -1e9f, rear = 1e9f;
@@ -210,10 +213,21 @@ Autopilot::Controls Autopilot::steerAlong(const RacingLine& line, VehicleControl
 
   const float speed = car.forwardSpeed();
   const float lookAhead = std::clamp(5.0f + 0.5f * std::fabs(speed), 6.0f, 22.0f);
-  const Vec3 aim = body.inverseTransformPoint(course.transformPoint(pointAhead(line, along_ + lookAhead)));
+  Vec3 aim = body.inverseTransformPoint(course.transformPoint(pointAhead(line, along_ + lookAhead)));
+  // In a loop the line ahead bends up over the car's roof. Aimed at from far
+  // along it, and measured along the car's floor alone, it would look near and
+  // to the side, and the road's sideways step would be cut off the road's edge:
+  // the steeper the line rises out of the floor, the nearer the aim, and the
+  // more its height counts in its distance. Slopes and jumps rise less than that.
+  const float rising = aim.length() > 1e-3f ? std::fabs(aim.y) / aim.length() : 0;
+  const float inLoop = std::clamp((rising - kLoopRiseFrom) / (kLoopRiseFull - kLoopRiseFrom), 0.0f, 1.0f);
+  if (inLoop > 0) {
+    aim = body.inverseTransformPoint(
+        course.transformPoint(pointAhead(line, along_ + lookAhead * (1 - kNearestAim * inLoop))));
+  }
 
   Controls c;
-  const float reachSq = aim.x * aim.x + aim.z * aim.z;
+  const float reachSq = aim.x * aim.x + aim.z * aim.z + inLoop * aim.y * aim.y;
   if (reachSq > 1e-4f) {
     const float curvature = 2 * aim.x / reachSq;
     const float wheelAngle = std::atan(curvature * wheelBaseOf(car)) * engine::kRadToDeg;

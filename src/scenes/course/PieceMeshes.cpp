@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/physics/PhysicsWorld.h"
 #include "scenes/course/CourseFile.h"
 
 namespace game {
@@ -106,12 +107,94 @@ auto curvePath(const CoursePiece& p) {
   };
 }
 
+// A loop's side view, for a loop of top radius 1. A circle would press the car
+// into its foot with six times its weight, more than any car's springs can hold
+// off; this one is drawn for a car that enters at its design speed and feels
+// the load ease in from its weight to kFootLoad times it, held there up the
+// climb and eased off to kTopLoad times its weight, pressing it to the road,
+// upside down at the top. It tightens as the car slows: a teardrop whose way
+// down mirrors the way up, so the exit lies ahead of the entry.
+struct LoopProfile {
+  static constexpr float kFootLoad = 2.3f;  // in weights of the car
+  static constexpr float kTopLoad = 0.5f;
+  static constexpr float kEaseIn = 0.2f;    // of v0^2/g: the run over which the load builds up
+  static constexpr float kStep = 1e-4f;
+
+  std::vector<float> y, z, heading;  // every kStep of the climb, in units of v0^2/g until scaled
+  float half = 0;                    // the climb's length
+  float step = 0;                    // between samples
+  float entrySpeedSq = 0;            // v0^2 for a top radius of 1, with g = 1
+
+  LoopProfile() {
+    double th = 0, h = 0, d = 0, s = 0;
+    while (th < kPi) {
+      y.push_back(static_cast<float>(h));
+      z.push_back(static_cast<float>(d));
+      heading.push_back(static_cast<float>(th));
+      const float ease = smooth(std::min(static_cast<float>(s) / kEaseIn, 1.0f));
+      const float over = smooth(std::clamp(static_cast<float>(th) / (kPi / 2) - 1, 0.0f, 1.0f));
+      const float load = 1 + (kFootLoad + (kTopLoad - kFootLoad) * over - 1) * ease;
+      const double speedSq = 1 - 2 * h;
+      th += (load - std::cos(th)) / speedSq * kStep;
+      h += std::sin(th) * kStep;
+      d += std::cos(th) * kStep;
+      s += kStep;
+    }
+    y.push_back(static_cast<float>(h));
+    z.push_back(static_cast<float>(d));
+    heading.push_back(kPi);
+    const float topSpeedSq = static_cast<float>(1 - 2 * h);
+    const float topRadius = topSpeedSq / (kTopLoad + 1);
+    for (auto* v : {&y, &z}) {
+      for (float& x : *v) x /= topRadius;
+    }
+    half = static_cast<float>(s) / topRadius;
+    step = kStep / topRadius;
+    entrySpeedSq = 1 / topRadius;
+  }
+
+  static const LoopProfile& get() {
+    static const LoopProfile profile;
+    return profile;
+  }
+};
+
+constexpr float kSideStepFrom = 0.36f;  // of the loop's length
+
+}  // namespace
+
+float loopLength(const CoursePiece& p) { return 2 * LoopProfile::get().half * p.radius; }
+
+engine::Vec3 loopExit(const CoursePiece& p) { return {p.shift, 0, 2 * LoopProfile::get().z.back() * p.radius}; }
+
+float loopEntrySpeed(float radius) {
+  return std::sqrt(-engine::PhysicsWorld::kGravity * radius * LoopProfile::get().entrySpeedSq);
+}
+
+namespace {
+
 auto loopPath(const CoursePiece& p) {
-  const float radius = p.radius, shift = p.shift, length = 2 * kPi * p.radius;
-  return [=](float s) {
-    const float theta = s / radius, u = s / length;
-    const Vec3 origin{shift * smooth(u), radius - radius * std::cos(theta), radius * std::sin(theta)};
-    const Vec3 forward{shift * smoothSlope(u) / length, std::sin(theta), std::cos(theta)};
+  const LoopProfile& side = LoopProfile::get();
+  const float scale = p.radius, shift = p.shift, length = loopLength(p);
+  const float exitZ = 2 * side.z.back();
+  return [=, &side](float s) {
+    const float u = std::clamp(s / length, 0.0f, 1.0f);
+    // The way down is the way up seen in a mirror standing at the top.
+    const bool down = u > 0.5f;
+    const float along = (down ? 1 - u : u) * 2 * side.half / side.step;
+    const size_t last = side.y.size() - 1;
+    const size_t i = std::min(static_cast<size_t>(along), last - 1);
+    const float t = std::min(along - static_cast<float>(i), 1.0f);
+    auto lerp = [&](const std::vector<float>& v) { return v[i] + (v[i + 1] - v[i]) * t; };
+    const float y = lerp(side.y), z = down ? exitZ - lerp(side.z) : lerp(side.z);
+    const float theta = down ? 2 * kPi - lerp(side.heading) : lerp(side.heading);
+    // The way down crosses the way up, seen from the side, a third of the way
+    // round; the road moves over only between those crossings, so the two
+    // pass side by side.
+    const float over = std::clamp((u - kSideStepFrom) / (1 - 2 * kSideStepFrom), 0.0f, 1.0f);
+    const float overSlope = u > kSideStepFrom && u < 1 - kSideStepFrom ? smoothSlope(over) / (1 - 2 * kSideStepFrom) : 0;
+    const Vec3 origin{shift * smooth(over), y * scale, z * scale};
+    const Vec3 forward{shift * overSlope / length, std::sin(theta), std::cos(theta)};
     return frameFrom(origin, forward, {0, std::cos(theta), -std::sin(theta)});
   };
 }
@@ -253,7 +336,7 @@ engine::SharedMesh buildPieceMesh(const CoursePiece& p) {
       break;
     case PieceKind::Loop:
       road.path = loopPath(p);
-      road.length = 2 * kPi * p.radius;
+      road.length = loopLength(p);
       road.segments = bendingSegments(road.length);
       road.profile = [w = p.width](float) { return roadProfile(w, kShellThickness); };
       break;

@@ -47,6 +47,13 @@ void addSweep(engine::TriangleMesh& mesh, const Sweep& sweep);
 // The mesh of a piece whose kind is drawn from triangles (all but "box",
 // "ramp", "wedge" and the hazard's block), including its rails; null for the others.
 engine::SharedMesh buildPieceMesh(const CoursePiece& piece);
+// A loop's road length and the middle of its exit, in its own frame: it comes
+// out ahead of its entry as well as to the side.
+float loopLength(const CoursePiece& loop);
+engine::Vec3 loopExit(const CoursePiece& loop);
+// The speed a loop of top `radius` is drawn for: the load at its foot eases up
+// to 2.3 times the car's weight, and the car is held to the road at the top.
+float loopEntrySpeed(float radius);
 // A box or ramp's deck drawn with painted tiles (its collider stays the exact box or wedge).
 engine::SharedMesh buildDeckMesh(const CoursePiece& piece);
 // Strips of light along the two edges of a road's surface, painted `glow` times
