@@ -17,6 +17,8 @@ constexpr float kSnapDistance = 40;     // further than this from where it shoul
 constexpr float kFixedRange = 70;       // a fixed camera is moved ahead once the car is this far
 constexpr float kWallClearance = 0.3f;  // how far in front of a wall the camera stays
 constexpr float kSpeedWidening = 10;    // degrees of extra field of view at top speed
+constexpr float kOverturnedFrom = 0.5f;  // the car's up, heightwise, below which the view turns with it
+constexpr float kUpFollow = 4;           // per second: how fast the view's up follows
 constexpr float kCarJump = 8;           // metres in one frame: no car drives that far, it was moved
 }  // namespace
 
@@ -67,8 +69,17 @@ bool DriveCamera::hidden(VehicleController& car, Vec3 focus, Vec3 eye) const {
 void DriveCamera::follow(VehicleController& car, float dt) {
   const Transform& t = car.transform();
   const Vec3 carPos = t.position();
-  const Vec3 focus = carPos + Vec3::up() * lookHeight;
-  Vec3 flat{t.forward().x, 0, t.forward().z};
+  // A car driving on a road that turns it over (round a loop) is followed in
+  // its own frame, so the view turns with the road instead of swinging round
+  // behind the car at the top; a car tumbling through the air is not.
+  const float overturned = std::clamp((kOverturnedFrom - t.up().y) / kOverturnedFrom, 0.0f, 1.0f);
+  const Vec3 wantedUp = car.wheelsOnGround() == static_cast<int>(car.wheels().size())
+                            ? lerp(Vec3::up(), t.up(), overturned).normalized()
+                            : (overturned > 0 ? up_ : Vec3::up());
+  const Vec3 nextUp = lerp(up_, wantedUp, 1 - std::exp(-kUpFollow * dt));
+  up_ = nextUp.length() > 1e-3f ? nextUp.normalized() : Vec3::up();
+  const Vec3 focus = carPos + up_ * lookHeight;
+  Vec3 flat = t.forward() - up_ * engine::dot(t.forward(), up_);
   if (flat.length() > 0.1f) heading_ = flat.normalized();
   const int shownMode = cameraMode;
   // A car put somewhere else (a respawn, a marshal) is cut to, not glided after
@@ -107,7 +118,7 @@ void DriveCamera::follow(VehicleController& car, float dt) {
       rot = Quat::lookRotation(Vec3{0, -1, 0}, heading_);
       break;
     default: {
-      glideTo(carPos - heading_ * distance + Vec3::up() * height);
+      glideTo(carPos - heading_ * distance + up_ * height);
       // Keep the car in sight: pull in in front of whatever stands between.
       RaycastHit hit;
       PhysicsWorld* world = PhysicsWorld::find();
@@ -116,7 +127,7 @@ void DriveCamera::follow(VehicleController& car, float dt) {
           world->raycast(focus, back, back.length(), hit, car.body())) {
         pos = focus + back.normalized() * std::max(0.5f, hit.distance - kWallClearance);
       }
-      rot = Quat::lookRotation(focus - pos);
+      rot = Quat::lookRotation(focus - pos, up_);
       fov += kSpeedWidening * std::clamp(car.speed() / car.topSpeed(), 0.0f, 1.0f);
     }
   }

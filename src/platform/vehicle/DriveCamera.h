@@ -73,6 +73,7 @@ class DriveCamera : public Component {
   bool haveLastCar_ = false;
   Vec3 fixedPoint_{};
   Vec3 heading_ = Vec3::forward();
+  Vec3 up_ = Vec3::up();  // the view's up: the world's, or the car's round a loop
 };
 
 }  // namespace engine
