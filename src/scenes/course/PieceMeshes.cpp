@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/physics/PhysicsWorld.h"
 #include "scenes/course/CourseFile.h"
 
 namespace game {
@@ -123,7 +122,6 @@ struct LoopProfile {
   std::vector<float> y, z, heading;  // every kStep of the climb, in units of v0^2/g until scaled
   float half = 0;                    // the climb's length
   float step = 0;                    // between samples
-  float entrySpeedSq = 0;            // v0^2 for a top radius of 1, with g = 1
 
   LoopProfile() {
     double th = 0, h = 0, d = 0, s = 0;
@@ -150,7 +148,6 @@ struct LoopProfile {
     }
     half = static_cast<float>(s) / topRadius;
     step = kStep / topRadius;
-    entrySpeedSq = 1 / topRadius;
   }
 
   static const LoopProfile& get() {
@@ -166,10 +163,6 @@ constexpr float kSideStepFrom = 0.36f;  // of the loop's length
 float loopLength(const CoursePiece& p) { return 2 * LoopProfile::get().half * p.radius; }
 
 engine::Vec3 loopExit(const CoursePiece& p) { return {p.shift, 0, 2 * LoopProfile::get().z.back() * p.radius}; }
-
-float loopEntrySpeed(float radius) {
-  return std::sqrt(-engine::PhysicsWorld::kGravity * radius * LoopProfile::get().entrySpeedSq);
-}
 
 namespace {
 

@@ -51,9 +51,6 @@ engine::SharedMesh buildPieceMesh(const CoursePiece& piece);
 // out ahead of its entry as well as to the side.
 float loopLength(const CoursePiece& loop);
 engine::Vec3 loopExit(const CoursePiece& loop);
-// The speed a loop of top `radius` is drawn for: the load at its foot eases up
-// to 2.3 times the car's weight, and the car is held to the road at the top.
-float loopEntrySpeed(float radius);
 // A box or ramp's deck drawn with painted tiles (its collider stays the exact box or wedge).
 engine::SharedMesh buildDeckMesh(const CoursePiece& piece);
 // Strips of light along the two edges of a road's surface, painted `glow` times
