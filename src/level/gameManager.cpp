@@ -43,8 +43,6 @@ const Vec3 kHelicopterPosition{307.04f, 56.65f, -48.52f};
 constexpr float kHelicopterTurn = -99.22601f;
 const Vec3 kRespawnEuler{0, 0.9f, 0};
 
-bool playsCutScene(int level) { return level >= 0 && level <= 9 && ((kCutSceneLevels >> level) & 1u) != 0; }
-
 engine::PrefStore& store() { return engine::prefs(); }
 
 GameObject* childOf(GameObject* object, int index) {
@@ -61,6 +59,8 @@ void setCameraMode(int mode) {
 }
 
 }  // namespace
+
+bool gameManager::playsCutScene(int level) { return level >= 0 && level <= 9 && ((kCutSceneLevels >> level) & 1u) != 0; }
 
 void gameManager::awake() {
   instance = this;

@@ -75,7 +75,8 @@ class gameManager : public engine::Component {
   void update() override;
   void describe(engine::Json& out) const override;
 
-  // Cut scene.
+  // Cut scene: levels 1, 5 and 10 open with a fly-over.
+  static bool playsCutScene(int levelIndex);
   void PlaycutScene();
   void enableScene();
   void skipCutScene();

@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 
-#include "app/App.h"
-#include "app/CourseCommands.h"
 #include "app/ScriptDriver.h"
+#include "level/gameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -17,7 +15,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/course/Autopilot.h"
 #include "scenes/course/CourseFile.h"
-#include "support/EngineFixture.h"
+#include "support/HeadlessGame.h"
 
 namespace game {
 namespace {
@@ -70,20 +68,11 @@ class DriveCameraFalls : public ::testing::TestWithParam<int> {};
 
 TEST_P(DriveCameraFalls, NeverLooksFromInsideTheCarOrTheCourse) {
   const int level = GetParam();
-  testing_support::TempDir dir;
-  Options options;
-  options.headless = true;
-  options.prefsPath = (dir.path() / "prefs.json").string();
-  App app(options);
-  std::ostringstream out, err;
-  ScriptDriver driver(app, out, err);
-  addCourseCommands(driver, app.engine());
-  driver.execute("frames 1");
-  driver.execute("pref set selectedLevel int " + std::to_string(level));
-  driver.execute("scene Game");
-  driver.execute("autopilot on");
-  engine::Engine& e = app.engine();
-  const bool cutScene = level == 0 || level == 4 || level == 9;
+  testing_support::HeadlessGame headless;
+  headless.driveLevel(level);
+  ScriptDriver& driver = headless.driver();
+  engine::Engine& e = headless.engine();
+  const bool cutScene = gameManager::playsCutScene(level);
   driver.execute(cutScene ? "seconds 9.2" : "frames 1");
 
   // Past the first checkpoint, so a fall puts the car back on the course.

@@ -2,18 +2,16 @@
 // and cars, driven by the autopilot through the script driver to the finish.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
-#include "app/App.h"
-#include "app/CourseCommands.h"
 #include "app/ScriptDriver.h"
+#include "level/gameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/course/Autopilot.h"
 #include "scenes/course/CourseFile.h"
-#include "support/EngineFixture.h"
+#include "support/HeadlessGame.h"
 
 namespace game {
 namespace {
@@ -22,7 +20,6 @@ constexpr double kCutSceneSeconds = 9.1;  // levels 1, 5 and 10 open with the fl
 constexpr double kRunOffSeconds = 4;      // watched after the finish
 constexpr float kFlatOutBeforeFinish = 12;  // units: from here on the car goes at its top speed
 
-bool hasCutScene(int level) { return level == 0 || level == 4 || level == 9; }
 
 // Each of the three cars as a first run has it; their upgrades are covered, at
 // both ends, by the course trials of tests/app/CourseTrial_test.cpp.
@@ -35,22 +32,12 @@ TEST_P(GameLevels, TheAutopilotFinishesTheLevelWithoutARespawn) {
   CourseLoad load = loadLevelCourse(level);
   ASSERT_TRUE(load) << load.error;
 
-  testing_support::TempDir dir;
-  Options options;
-  options.headless = true;
-  options.prefsPath = (dir.path() / "prefs.json").string();
-  App app(options);
-  std::ostringstream out, err;
-  ScriptDriver driver(app, out, err);
-  addCourseCommands(driver, app.engine());
-  driver.execute("frames 1");  // the loading scene wakes the progress store
-  driver.execute("pref set selectedLevel int " + std::to_string(level));
-  driver.execute("pref set MySelectedCar int " + std::to_string(car));
-  driver.execute("scene Game");
-  driver.execute("autopilot on");
+  testing_support::HeadlessGame headless;
+  headless.driveLevel(level, car);
+  ScriptDriver& driver = headless.driver();
 
-  engine::Engine& e = app.engine();
-  const double limit = e.clock().time + load.course->timeLimit + (hasCutScene(level) ? kCutSceneSeconds : 0);
+  engine::Engine& e = headless.engine();
+  const double limit = e.clock().time + load.course->timeLimit + (gameManager::playsCutScene(level) ? kCutSceneSeconds : 0);
   bool finished = false;
   // A player holding the gas crosses the line far faster than the autopilot,
   // which eases off for it: the last stretch is taken at the car's top speed.

@@ -4,11 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string>
 
-#include "app/App.h"
-#include "app/CourseCommands.h"
 #include "app/ScriptDriver.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -17,7 +14,7 @@
 #include "platform/vehicle/VehicleWheel.h"
 #include "scenes/course/CourseFile.h"
 #include "scenes/course/PieceMeshes.h"
-#include "support/EngineFixture.h"
+#include "support/HeadlessGame.h"
 
 namespace game {
 namespace {
@@ -64,21 +61,11 @@ TEST_P(LoopInGame, TheCarGoesRoundTheLoopAndDrivesOnFromItsExit) {
   ASSERT_GE(level.index, 0) << "no level has a loop";
   const int car = GetParam();
 
-  testing_support::TempDir dir;
-  Options options;
-  options.headless = true;
-  options.prefsPath = (dir.path() / "prefs.json").string();
-  App app(options);
-  std::ostringstream out, err;
-  ScriptDriver driver(app, out, err);
-  addCourseCommands(driver, app.engine());
-  driver.execute("frames 1");
-  driver.execute("pref set selectedLevel int " + std::to_string(level.index));
-  driver.execute("pref set MySelectedCar int " + std::to_string(car));
-  driver.execute("scene Game");
-  driver.execute("autopilot on");
+  testing_support::HeadlessGame headless;
+  headless.driveLevel(level.index, car);
+  ScriptDriver& driver = headless.driver();
 
-  engine::Engine& e = app.engine();
+  engine::Engine& e = headless.engine();
   const engine::GameObject* startMarker = e.findWithTag("mapStarting");
   ASSERT_NE(startMarker, nullptr);
   // The course's own frame, from where its start marker stands.

@@ -2,19 +2,17 @@
 // and slow motion has begun, the cinematic camera holds and stays by the car.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
-#include "app/App.h"
-#include "app/CourseCommands.h"
 #include "app/ScriptDriver.h"
+#include "level/gameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/vehicle/DriveCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/course/Autopilot.h"
 #include "scenes/course/CourseFile.h"
-#include "support/EngineFixture.h"
+#include "support/HeadlessGame.h"
 
 namespace game {
 namespace {
@@ -32,21 +30,12 @@ TEST_P(SlowMotionCamera, HoldsTheCinematicViewByTheCar) {
   CourseLoad load = loadLevelCourse(level);
   ASSERT_TRUE(load) << load.error;
 
-  testing_support::TempDir dir;
-  Options options;
-  options.headless = true;
-  options.prefsPath = (dir.path() / "prefs.json").string();
-  App app(options);
-  std::ostringstream out, err;
-  ScriptDriver driver(app, out, err);
-  addCourseCommands(driver, app.engine());
-  driver.execute("frames 1");
-  driver.execute("pref set selectedLevel int " + std::to_string(level));
-  driver.execute("scene Game");
-  driver.execute("autopilot on");
+  testing_support::HeadlessGame headless;
+  headless.driveLevel(level);
+  ScriptDriver& driver = headless.driver();
 
-  engine::Engine& e = app.engine();
-  const double limit = e.clock().time + load.course->timeLimit + (level == 0 || level == 4 || level == 9 ? kCutSceneSeconds : 0);
+  engine::Engine& e = headless.engine();
+  const double limit = e.clock().time + load.course->timeLimit + (gameManager::playsCutScene(level) ? kCutSceneSeconds : 0);
   while (engine::Time::timeScale() == 1 && e.clock().time < limit) driver.execute("frames 1");
   ASSERT_LT(engine::Time::timeScale(), 1) << load.course->source << ": the autopilot never set off slow motion";
 
