@@ -28,6 +28,8 @@ void carCollisionDetection::onTriggerEnter(engine::Collider& other) {
     car->engineRunning = false;
     car->brakeInput = 1.0f;
     car->canControl = false;
+    // The wheel straightens too: held over, it would steer the braking car off its run-off.
+    car->steerInput = 0.0f;
   }
   startRoutine(loadLevelCompletePanel());
   if (soundManager::instance && soundManager::instance->levelComplete) soundManager::instance->levelComplete->play();

@@ -24,12 +24,14 @@ class Completion : public LevelTest {
 TEST_F(Completion, TheFirstFinishUnlocksTheNextLevelAtOnceAndShowsThePanelTwoSecondsLater) {
   startLevel(0);  // a fresh store: level index 0, nothing unlocked
   ASSERT_EQ(prefs().getInt("unlockedLevels"), 0);
+  engine::VehicleController::instance->steerInput = 0.4f;  // crossing the line in a bend
   driveInto("FinishTrigger");
   EXPECT_EQ(prefs().getInt("unlockedLevels"), 1);
   auto& car = *engine::VehicleController::instance;
   EXPECT_FALSE(car.engineRunning);
   EXPECT_FLOAT_EQ(car.brakeInput, 1.0f);
   EXPECT_FALSE(car.canControl);
+  EXPECT_FLOAT_EQ(car.steerInput, 0.0f) << "a wheel left turned steers the braking car off its run-off";
   EXPECT_EQ(game::soundManager::instance->levelComplete->playCount(), 1u);
   EXPECT_TRUE(logged("Selected level on trigger in level complete"));
 
