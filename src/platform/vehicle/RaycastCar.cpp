@@ -41,6 +41,50 @@ class WheelRaycaster : public btVehicleRaycaster {
   const btCollisionObject& chassis_;
 };
 
+// A plain spring runs out of travel under a few times the car's weight (the
+// foot or top of a loop taken fast, a hard landing) and lets the body down onto
+// the road, where it scrapes and catches. Near the end of its travel each
+// spring meets a bump stop, stiffening with the square of how far it is pressed
+// in, that carries such loads on the wheels; short of it the springs are as
+// they were. Its push counts as the wheel's load, so the tyre grips with it:
+// Bullet works out tyre grip after the springs have pushed, and that is where
+// it comes in.
+class BumpStopVehicle : public btRaycastVehicle {
+ public:
+  BumpStopVehicle(const btVehicleTuning& tuning, btRigidBody* chassis, btVehicleRaycaster* raycaster,
+                  const RaycastCar::Suspension& suspension)
+      : btRaycastVehicle(tuning, chassis, raycaster), suspension_(suspension) {}
+
+  void updateFriction(btScalar timeStep) override {
+    pushBumpStops(timeStep);
+    btRaycastVehicle::updateFriction(timeStep);
+  }
+
+ private:
+  void pushBumpStops(btScalar dt) {
+    btRigidBody* chassis = getRigidBody();
+    const float depth = suspension_.travel * suspension_.bumpStopShare;
+    if (depth <= 0 || chassis->getInvMass() <= 0) return;
+    const float from = suspension_.travel - depth;
+    const float mass = 1 / chassis->getInvMass();
+    const float strongest = suspension_.bumpStopGain * suspension_.stiffness * suspension_.travel;
+    for (int i = 0; i < getNumWheels(); ++i) {
+      btWheelInfo& wheel = getWheelInfo(i);
+      const btWheelInfo::RaycastInfo& ray = wheel.m_raycastInfo;
+      const float into = suspension_.restLength - ray.m_suspensionLength - from;
+      if (!ray.m_isInContact || into <= 0) continue;
+      const float share = std::min(into / depth, 1.0f);
+      // The wheel's closing speed is negative, as Bullet's own dampers take it.
+      const float perMass = strongest * share * share - suspension_.bumpStopDamping * share * wheel.m_suspensionRelativeVelocity;
+      const float force = std::clamp(perMass * mass, 0.0f, suspension_.maxForce);
+      wheel.m_wheelsSuspensionForce += force;
+      chassis->applyImpulse(ray.m_contactNormalWS * (force * dt), ray.m_contactPointWS - chassis->getCenterOfMassPosition());
+    }
+  }
+
+  const RaycastCar::Suspension& suspension_;
+};
+
 }  // namespace
 
 RaycastCar::RaycastCar() = default;
@@ -75,7 +119,7 @@ void RaycastCar::build(Rigidbody& body, const std::vector<VehicleWheel*>& wheels
   worldGeneration_ = world.generation();
   raycaster_ = std::make_unique<WheelRaycaster>(world.native(), *chassis_);
   btRaycastVehicle::btVehicleTuning tuning;
-  vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis_, raycaster_.get());
+  vehicle_ = std::make_unique<BumpStopVehicle>(tuning, chassis_, raycaster_.get(), suspension_);
   vehicle_->setCoordinateSystem(0, 1, 2);
   powered_.clear();
   const Vec3 com = body.centerOfMass;

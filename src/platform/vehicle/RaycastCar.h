@@ -30,6 +30,13 @@ class RaycastCar {
     float maxForce = 30000;     // newtons per wheel
     float grip = 1.9f;          // tyre friction coefficient
     float rollInfluence = 0.08f;  // how much cornering force rolls the body
+    // Over the last `bumpStopShare` of its travel the spring meets a bump stop
+    // that stiffens with the square of how far in it is pressed, to
+    // `bumpStopGain` times the spring's own force at full travel, and damps
+    // (per unit of car mass, fully at full travel) like the rubber it is.
+    float bumpStopShare = 0.3f;
+    float bumpStopGain = 3.0f;
+    float bumpStopDamping = 10;
   };
   struct Controls {
     float engineForce = 0;  // newtons, split over the powered wheels; negative reverses
