@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 #include "level/gameManager.h"
@@ -241,6 +242,7 @@ Autopilot::Controls Autopilot::steerAlong(const RacingLine& line, VehicleControl
     const float ahead = line.speedAt(along_ + d);
     target = std::min(target, std::sqrt(ahead * ahead + 2 * style.brakingDecel * d));
   }
+  if (style.fullGas) target = std::numeric_limits<float>::infinity();
   targetSpeed_ = target;
   const float error = target - speed;
   if (error >= -1.0f) {

@@ -40,6 +40,7 @@ class Autopilot : public engine::Component {
     float reactionSeconds = 0;   // its hands do now what it decided this long ago
     float steerNoise = 0;        // wavering at the wheel, as a share of full lock
     float brakingDecel = 5;      // m/s² it counts on when slowing for what is ahead: higher brakes later
+    bool fullGas = false;        // keeps the gas down and never brakes, whatever the line's speeds: it only steers
     std::uint32_t seed = 1;
     static Style novice(std::uint32_t seed);
   };
