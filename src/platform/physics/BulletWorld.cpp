@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/physics/TriangleMeshShape.h"
+
 namespace engine {
 
 namespace {
@@ -64,23 +66,51 @@ bool clip(const std::array<Plane, 6>& faces, int count, const btVector3& from, c
   return true;
 }
 
-// Tells the callback which part of a compound the hit was on.
-struct PartOf : btCollisionWorld::RayResultCallback {
-  PartOf(btCollisionWorld::RayResultCallback& outer, int part) : outer_(outer), part_(part) {
+// Hands each hit on to another callback, keeping the two in step.
+struct Relay : btCollisionWorld::RayResultCallback {
+  explicit Relay(btCollisionWorld::RayResultCallback& outer) : outer_(outer) {
     m_closestHitFraction = outer.m_closestHitFraction;
     m_collisionFilterGroup = outer.m_collisionFilterGroup;
     m_collisionFilterMask = outer.m_collisionFilterMask;
     m_flags = outer.m_flags;
   }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    btCollisionWorld::LocalShapeInfo info{-1, part_};
-    if (!r.m_localShapeInfo) r.m_localShapeInfo = &info;
+  btScalar pass(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
     const btScalar result = outer_.addSingleResult(r, normalInWorldSpace);
     m_closestHitFraction = outer_.m_closestHitFraction;
     return result;
   }
   btCollisionWorld::RayResultCallback& outer_;
+};
+
+// Tells the callback which part of a compound the hit was on.
+struct PartOf : Relay {
+  PartOf(btCollisionWorld::RayResultCallback& outer, int part) : Relay(outer), part_(part) {}
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btCollisionWorld::LocalShapeInfo info{-1, part_};
+    if (!r.m_localShapeInfo) r.m_localShapeInfo = &info;
+    return pass(r, normalInWorldSpace);
+  }
   int part_;
+};
+
+// Gives a hit on a triangle mesh the normal of the curved surface its faces stand for.
+struct SurfaceOf : Relay {
+  SurfaceOf(btCollisionWorld::RayResultCallback& outer, const TriangleMeshShape& mesh, const btTransform& pose,
+            const btVector3& from, const btVector3& to)
+      : Relay(outer), mesh_(mesh), pose_(pose), from_(from), to_(to) {}
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    if (r.m_localShapeInfo && r.m_localShapeInfo->m_triangleIndex >= 0) {
+      const btVector3 local = pose_.invXform(from_.lerp(to_, r.m_hitFraction));
+      btVector3 normal = mesh_.surfaceNormal(r.m_localShapeInfo->m_triangleIndex, local);
+      if (normalInWorldSpace) normal = pose_.getBasis() * normal;
+      // The face's normal as reported faces the ray, whichever side it came from.
+      r.m_hitNormalLocal = normal.dot(r.m_hitNormalLocal) < 0 ? -normal : normal;
+    }
+    return pass(r, normalInWorldSpace);
+  }
+  const TriangleMeshShape& mesh_;
+  btTransform pose_;
+  btVector3 from_, to_;
 };
 
 void testShape(const btVector3& from, const btVector3& to, btCollisionObject* object, const btCollisionShape& shape,
@@ -99,12 +129,14 @@ void testShape(const btVector3& from, const btVector3& to, btCollisionObject* ob
     return;
   }
   const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
-  if (part < 0) {
-    btCollisionWorld::rayTestSingle(a, b, object, &shape, pose, result);
+  PartOf partOf(result, part);
+  btCollisionWorld::RayResultCallback& named = part < 0 ? result : partOf;
+  if (TriangleMeshShape::is(shape)) {
+    SurfaceOf surface(named, static_cast<const TriangleMeshShape&>(shape), pose, from, to);
+    btCollisionWorld::rayTestSingle(a, b, object, &shape, pose, surface);
     return;
   }
-  PartOf partOf(result, part);
-  btCollisionWorld::rayTestSingle(a, b, object, &shape, pose, partOf);
+  btCollisionWorld::rayTestSingle(a, b, object, &shape, pose, named);
 }
 
 struct RayVisitor : btBroadphaseRayCallback {

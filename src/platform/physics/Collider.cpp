@@ -10,6 +10,7 @@
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TriangleMeshShape.h"
 
 namespace engine {
 
@@ -44,23 +45,13 @@ void Collider::onDisable() {
 }
 
 namespace {
-// Bullet's mesh shape reads the triangles where they lie: the shape owns them.
-class OwnedTriangleMeshShape : public btBvhTriangleMeshShape {
- public:
-  explicit OwnedTriangleMeshShape(std::unique_ptr<btTriangleMesh> triangles)
-      : btBvhTriangleMeshShape(triangles.get(), true), triangles_(std::move(triangles)) {}
-
- private:
-  std::unique_ptr<btTriangleMesh> triangles_;
-};
-
 std::unique_ptr<btCollisionShape> meshShape(const TriangleMesh& mesh, Vec3 scaleBy) {
   auto triangles = std::make_unique<btTriangleMesh>(true, false);
   auto at = [&](std::uint32_t i) { return toBullet(scale(mesh.positions[i], scaleBy)); };
   for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
     triangles->addTriangle(at(mesh.indices[i]), at(mesh.indices[i + 1]), at(mesh.indices[i + 2]), false);
   }
-  return std::make_unique<OwnedTriangleMeshShape>(std::move(triangles));
+  return std::make_unique<TriangleMeshShape>(std::move(triangles));
 }
 }  // namespace
 

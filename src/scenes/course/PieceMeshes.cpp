@@ -22,6 +22,7 @@ constexpr float kEdgePaint = 1.45f;
 constexpr float kTileLength = 3.0f;    // painted tiles along the road: speed you can see
 constexpr float kTileShade = 0.9f;
 constexpr float kCreaseLength = 1.0f;  // the longest flat face of a road that bends or climbs
+constexpr float kTwistSag = 0.005f;    // the most a face of a twisting road may sag from its true surface
 constexpr float kRailHeight = 0.9f;
 constexpr float kRailWidth = 0.3f;
 constexpr float kRailPaint = 1.3f;
@@ -194,13 +195,36 @@ auto loopPath(const CoursePiece& p) {
 
 float curveLength(const CoursePiece& p) { return p.radius * std::fabs(p.angle) * engine::kDegToRad; }
 
-// A solid road: the surface on top with a painted line along each edge.
-std::vector<ProfileColumn> roadProfile(float width, float thickness = kRoadThickness) {
+// How wide the faces across a bend that banks or climbs may be; 0 for a bend
+// that does neither, which is flat across. Such a bend twists as it goes, and a
+// face one crease long sags from the road's true surface by a quarter of its
+// twist: this keeps that under kTwistSag.
+float twistStrip(const CoursePiece& p) {
+  const float length = curveLength(p);
+  const float bankTwist = std::fabs(p.bank) * engine::kDegToRad * kPi / length;  // the bank's steepest change, per unit along
+  // Climbing round a bend, the inside edge climbs steeper than the outside.
+  const float riseTwist = 1.5f * std::fabs(p.rise) / length / p.radius;
+  const float twist = bankTwist + riseTwist;
+  return twist > 0 ? std::max(kTwistSag * 4 / (twist * kCreaseLength), 0.25f) : 0;
+}
+
+// A solid road: the surface on top with a painted line along each edge. With
+// `across` > 0 the surface between the lines is cut into strips no wider than
+// that, for a road that twists: one face across it would rock a wheel up and
+// down at every face it crosses.
+std::vector<ProfileColumn> roadProfile(float width, float thickness = kRoadThickness, float across = 0) {
   const float h = width * 0.5f, line = std::min(kEdgeLine, width * 0.1f);
+  const float inner = width - 2 * line;
+  const int strips = across > 0 ? std::max(1, static_cast<int>(std::ceil(inner / across))) : 1;
   std::vector<ProfileColumn> columns;
-  for (auto [x, paint] : {std::pair{-h, kEdgePaint}, {-h + line, 1.0f}, {h - line, kEdgePaint}, {h, 1.0f}}) {
-    columns.push_back({x, 0, x, -thickness, paint});
-  }
+  auto column = [&](float x, float paint, bool underCorner = true) {
+    columns.push_back({x, 0, x, -thickness, paint, underCorner});
+  };
+  column(-h, kEdgePaint);
+  column(-h + line, 1.0f);
+  for (int i = 1; i < strips; ++i) column(-h + line + inner * static_cast<float>(i) / static_cast<float>(strips), 1.0f, false);
+  column(h - line, kEdgePaint);
+  column(h, 1.0f);
   return columns;
 }
 
@@ -279,6 +303,12 @@ void addSweep(TriangleMesh& mesh, const Sweep& sweep) {
   auto under = [&](int k, size_t i) { return frames[k].at(profiles[k][i].underX, profiles[k][i].underY); };
   const size_t columns = profiles[0].size();
   const size_t bands = sweep.closed ? columns : columns - 1;
+  // The columns where the underside bends, from which its faces span to the next.
+  std::vector<size_t> corners;
+  for (size_t i = 0; i < columns; ++i) {
+    if (profiles[0][i].underCorner || (!sweep.closed && (i == 0 || i + 1 == columns))) corners.push_back(i);
+  }
+  const size_t underBands = sweep.closed ? corners.size() : corners.size() - 1;
   for (int k = 0; k < n; ++k) {
     // Tiles keep their length however finely the road is cut.
     const int tileIndex = static_cast<int>(sweep.length * (static_cast<float>(k) + 0.5f) / static_cast<float>(n) / kTileLength);
@@ -286,11 +316,14 @@ void addSweep(TriangleMesh& mesh, const Sweep& sweep) {
     for (size_t i = 0; i < bands; ++i) {
       const size_t j = (i + 1) % columns;
       const Vec3 a = top(k, i), b = top(k, j), c = top(k + 1, j), d = top(k + 1, i);
-      const Vec3 ua = under(k, i), ub = under(k, j), uc = under(k + 1, j), ud = under(k + 1, i);
-      const Vec3 outward = (a + c) - (ua + uc);
+      const Vec3 outward = (a + c) - (under(k, i) + under(k + 1, j));
       const float paint = profiles[k][i].paint * tile + (sweep.tiles ? grain(tileIndex, static_cast<int>(i)) : 0.0f);
       out.quad(a, b, c, d, outward, paint);
-      out.quad(ua, ub, uc, ud, -outward, sweep.shellPaint);
+    }
+    for (size_t c = 0; c < underBands; ++c) {
+      const size_t i = corners[c], j = corners[(c + 1) % corners.size()];
+      const Vec3 ua = under(k, i), ub = under(k, j), uc = under(k + 1, j), ud = under(k + 1, i);
+      out.quad(ua, ub, uc, ud, (ua + uc) - (top(k, i) + top(k + 1, j)), sweep.shellPaint);
     }
     if (!sweep.closed) {
       for (size_t i : {size_t{0}, columns - 1}) {
@@ -318,7 +351,7 @@ engine::SharedMesh buildPieceMesh(const CoursePiece& p) {
       road.path = curvePath(p);
       road.length = curveLength(p);
       road.segments = bendingSegments(road.length, p.angle);
-      road.profile = [w = p.width](float) { return roadProfile(w); };
+      road.profile = [w = p.width, strip = twistStrip(p)](float) { return roadProfile(w, kRoadThickness, strip); };
       break;
     }
     case PieceKind::Slope:

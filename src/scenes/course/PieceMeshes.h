@@ -28,6 +28,7 @@ struct ProfileColumn {
   float x, y;          // on the surface
   float underX, underY;  // on the underside
   float paint = 1;
+  bool underCorner = true;  // false: the underside runs straight on under this column, uncut
 };
 
 struct Sweep {

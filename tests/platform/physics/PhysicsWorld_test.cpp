@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/physics/PhysicsFixture.h"
+#include "platform/physics/TriangleMesh.h"
 
 namespace engine::testing {
 namespace {
@@ -73,6 +77,50 @@ TEST_F(PhysicsWorldTest, RaycastFindsTheNearestSolidAndSaysWhatItHit) {
   EXPECT_FALSE(world.raycast({-10, 0.5f, 10}, {0, 0, -1}, 50, hit, &crate)) << "ignoring the crate";
   EXPECT_FALSE(world.raycast({0, 10, 0}, {0, 1, 0}, 50, hit));
   EXPECT_FALSE(world.raycast({5, 10, 0}, {0, -1, 0}, 9, hit)) << "too short";
+}
+
+// A road cut into flat faces stands for a curved one: a ray down onto it gets
+// the normal of that curve, turning smoothly across each crease instead of
+// jumping by the crease's angle, while a sharp edge (the road's top and its
+// side) stays sharp.
+TEST_F(PhysicsWorldTest, RaysOnAMeshFeelTheCurveItsFacesStandForButNotItsEdges) {
+  constexpr float kRadius = 20, kCrease = 5 * kDegToRad, kFaces = 6;
+  auto mesh = std::make_shared<TriangleMesh>();
+  // A crest: faces of a circle about the x axis, centred 20 below the origin.
+  auto on = [&](float x, float angle) { return Vec3{x, kRadius * std::cos(angle) - kRadius, kRadius * std::sin(angle)}; };
+  auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+    const auto first = static_cast<std::uint32_t>(mesh->positions.size());
+    for (const Vec3& p : {a, b, c, d}) {
+      mesh->positions.push_back(p);
+      mesh->normals.push_back(Vec3::up());
+    }
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh->indices.push_back(first + i);
+  };
+  for (int k = 0; k < kFaces; ++k) {
+    const float from = (k - kFaces / 2) * kCrease, to = from + kCrease;
+    quad(on(-2, from), on(2, from), on(2, to), on(-2, to));
+    quad(on(2, from), on(2, from) - Vec3{0, 1, 0}, on(2, to) - Vec3{0, 1, 0}, on(2, to));  // the right side
+  }
+  GameObject& crest = engine.createObject("Crest");
+  crest.addComponent<MeshCollider>().mesh = mesh;
+
+  auto normalAt = [&](Vec3 origin, Vec3 direction) {
+    RaycastHit hit;
+    EXPECT_TRUE(world.raycast(origin, direction, 10, hit)) << origin.z;
+    return hit.normal;
+  };
+  // Either side of the crease between the middle two faces.
+  const float crease = 0, justOff = 0.05f;
+  const Vec3 before = normalAt({0, 3, crease - justOff}, {0, -1, 0}), after = normalAt({0, 3, crease + justOff}, {0, -1, 0});
+  EXPECT_LT(std::acos(std::min(dot(before, after), 1.0f)), 0.1f * kCrease) << "the normal jumps at the crease";
+  // Along the crest the normal turns as the circle's does.
+  for (float angle : {-0.2f, -0.07f, 0.03f, 0.18f}) {
+    const Vec3 circle{0, std::cos(angle), std::sin(angle)};
+    const Vec3 n = normalAt(on(0, angle) + Vec3{0, 3, 0}, {0, -1, 0});
+    EXPECT_LT(std::acos(std::min(dot(n, circle), 1.0f)), 0.25f * kCrease) << "at " << angle;
+  }
+  const Vec3 side = normalAt({4, -0.05f, 0.4f}, {-1, 0, 0});
+  EXPECT_NEAR(side.x, 1, 1e-4f) << "the side is flat up to its edge";
 }
 
 TEST_F(PhysicsWorldTest, StaticPiecesMovedByCodeAreSolidWhereTheyNowAre) {

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/core/Time.h"
+#include "platform/vehicle/CarBuilder.h"
+#include "platform/vehicle/VehicleController.h"
 #include "scenes/course/CourseBuilder.h"
 #include "scenes/course/CourseFile.h"
 #include "scenes/course/MovingHazard.h"
@@ -192,6 +196,76 @@ TEST_F(PieceRays, AClimbingRoadBendsOnlyAsSmoothlyAsItsShape) {
     sharpest = std::max(sharpest, std::fabs(*after - 2 * *here + *before) / (kStep * kStep));
   }
   EXPECT_LT(sharpest, 2 * shape);
+}
+
+// What the car's body does at every physics step: where it is and how fast it climbs.
+struct RideRecorder : engine::Component {
+  struct Sample {
+    Vec3 at;
+    float climb;
+  };
+  std::vector<Sample> samples;
+  void fixedUpdate() override {
+    samples.push_back({transform().position(), gameObject().getComponent<engine::Rigidbody>()->velocity().y});
+  }
+};
+
+// A car driven smoothly round a banked bend feels the bank come and go, not
+// every face of the road: its body hardly moves up or down.
+TEST_F(PieceRays, ACarRidesABankedBendWithoutAKnockAtEveryFace) {
+  constexpr float kRadius = 35, kSpeed = 16, kQuarter = 1.5707963f;
+  CourseFile course;
+  CoursePiece bend;
+  bend.kind = PieceKind::Curve;
+  bend.width = 12.5f;
+  bend.radius = kRadius;
+  bend.angle = 90;
+  bend.bank = 14;
+  CoursePiece in;
+  in.position = {0, -0.5f, -50};
+  in.size = {12.5f, 1, 100};
+  CoursePiece out = in;
+  out.position = {kRadius + 25, -0.5f, kRadius};
+  out.size.z = 50;
+  out.rotation = {0, 90, 0};
+  course.pieces = {in, bend, out};
+  engine::GameObject& root = object("Course");
+  buildCourse(course, root);
+  root.setActive(true);
+  engine::GameObject& carObject = engine::buildCar(engine(), {}, {0, 0.4f, -95});
+  auto& car = *carObject.getComponent<engine::VehicleController>();
+  auto& ride = carObject.addComponent<RideRecorder>();
+  car.canControl = false;
+
+  // How far round the bend a point is, in radians from its entry.
+  const Vec3 centre{kRadius, 0, 0};
+  auto round = [&](Vec3 p) { return std::atan2(p.z, centre.x - p.x); };
+  for (int frame = 0; frame < 60 * 20 && carObject.transform().position().x < kRadius; ++frame) {
+    const Vec3 at = carObject.transform().position();
+    // Aim 8 units ahead on the road's centre line: down the lead-in, then round the arc.
+    Vec3 aim = at + Vec3{0, 0, 8};
+    if (at.z > -8) {
+      const float theta = std::clamp(round(at) + 8 / kRadius, 0.0f, kQuarter);
+      aim = centre + Vec3{-std::cos(theta), 0, std::sin(theta)} * kRadius;
+    }
+    const Vec3 toAim = carObject.transform().inverseTransformDirection(aim - at);
+    car.steerInput = std::clamp(std::atan2(toAim.x, toAim.z) * 4, -1.0f, 1.0f);
+    car.gasInput = std::clamp((kSpeed - car.speed()) * 0.5f, 0.0f, 1.0f);
+    frames(1);
+  }
+  ASSERT_GT(carObject.transform().position().x, kRadius) << "the car did not come out of the bend";
+
+  // Well inside the bend, where it is banked and the car has settled into its turn.
+  float worst = 0;
+  int measured = 0;
+  for (size_t i = 1; i < ride.samples.size(); ++i) {
+    const float r = round(ride.samples[i].at);
+    if (ride.samples[i].at.z < 0 || r < 0.2f || r > kQuarter - 0.2f) continue;
+    worst = std::max(worst, std::fabs(ride.samples[i].climb - ride.samples[i - 1].climb) / engine::Time::fixedDeltaTime());
+    ++measured;
+  }
+  EXPECT_GT(measured, 100);
+  EXPECT_LT(worst, 1.0f) << "m/s² of vertical acceleration";
 }
 
 }  // namespace
