@@ -289,7 +289,10 @@ void buildCutScene(Engine& engine, gameManager& gm, const BuiltCourse* course) {
   GameObject& prop = engine.createObject("CutSceneProp");
   auto& banner = prop.addComponent<engine::MeshRenderer>();
   banner.size = {14, 2, 0.4f};
-  banner.center = {0, 9, -6};  // high over the start line, out of the car's way
+  // The cut scene puts the prop at the world's origin: its banner is placed
+  // from there to hang high over the start line, out of the car's way.
+  const Vec3 startLine = course && course->startMarker ? course->startMarker->transform().position() : Vec3::zero();
+  banner.center = startLine + Vec3{0, 9, -6};
   banner.color = Color::rgb(255, 60, 120);
   banner.setEnabled(false);
   auto& collider = prop.addComponent<engine::MeshCollider>();

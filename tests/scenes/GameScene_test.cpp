@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "audio/soundManager.h"
 #include "level/FireCallback.h"
 #include "level/LevelFixture.h"
@@ -15,6 +17,7 @@
 #include "level/slomoCollider.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/fx/Animator.h"
+#include "platform/physics/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/DashboardDisplay.h"
 #include "platform/vehicle/HudController.h"
@@ -58,6 +61,21 @@ TEST_F(GameScene, CutSceneObjectsHaveTheirRoles) {
   EXPECT_EQ(rig.transform().child(1).child(0).gameObject().name, "CutSceneCamera");
   EXPECT_TRUE(find("gasPedal").getComponent<engine::HudController>()->isGas);
   EXPECT_EQ(find("Dashboard").getComponent<engine::DashboardDisplay>()->restartBtn.get(), &find("restartBtn"));
+}
+
+// The fly-over shows its prop, a banner, over the start line of the course it
+// opens, wherever that course stands in the world.
+TEST_F(GameScene, TheCutScenePropHangsOverTheStartLine) {
+  startLevel(0, 0, game::buildLevelFileCourse);
+  seconds(0.1);  // the fly-over has begun
+  const engine::GameObject& prop = *level().cutscene[gameManager::kProp];
+  const auto& banner = *prop.getComponent<engine::MeshRenderer>();
+  ASSERT_TRUE(banner.enabled());
+  const engine::Vec3 over = prop.transform().transformPoint(banner.center) - find("StartMarker").transform().position();
+  EXPECT_NEAR(over.x, 0, 1);
+  EXPECT_GT(over.y, 5) << "below the car's roof";
+  EXPECT_LT(over.y, 15);
+  EXPECT_LT(std::abs(over.z), 10);
 }
 
 TEST_F(GameScene, ThreeCarsAndThirtyCourses) {
