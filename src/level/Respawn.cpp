@@ -24,10 +24,16 @@ void Respawn::onTriggerEnter(engine::Collider& other) {
   if (!player) return;
   const engine::Vec3 at = player->transform().position();
   engine::Debug::log("PLAYER_POSITION: " + levelText::position(at));
+  // Where the car crossed, moved across onto the checkpoint's middle: a car
+  // put back where it crossed near the edge of a narrow road would hang its
+  // wheels over the edge, fall again at once, and again after every respawn.
+  engine::Vec3 across = transform().inverseTransformPoint(at);
+  across.x = 0;
+  const engine::Vec3 stored = transform().transformPoint(across);
   if (dataController::instance) {
-    dataController::instance->setPlayerX(at.x);
-    dataController::instance->setPlayerY(at.y);
-    dataController::instance->setPlayerZ(at.z);
+    dataController::instance->setPlayerX(stored.x);
+    dataController::instance->setPlayerY(stored.y);
+    dataController::instance->setPlayerZ(stored.z);
   }
   engine::Debug::log("PLAYER_POSITION_RESPAWN: " + levelText::number(engine::prefs().getFloat(dataController::PLAYER_X)));
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A checkpoint: when the car drives through it, the car's position is stored as
-// the place a respawn puts it back ("playerX", "playerY", "playerZ").
+// A checkpoint: when the car drives through it, the car's position, moved across
+// onto the checkpoint's middle, is stored as the place a respawn puts it back
+// ("playerX", "playerY", "playerZ").
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"

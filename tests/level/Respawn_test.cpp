@@ -48,13 +48,17 @@ class Checkpoints : public LevelTest {
   Vec3 stored() { return {prefs().getFloat("playerX"), prefs().getFloat("playerY"), prefs().getFloat("playerZ")}; }
 };
 
-TEST_F(Checkpoints, PassingOneStoresTheCarsPosition) {
+// Where along the course the car crossed, on the checkpoint's middle: a car put
+// back near the edge of a narrow road would fall off it again at once.
+TEST_F(Checkpoints, PassingOneStoresWhereTheCarCrossedOnTheRoadsMiddle) {
   start();
   const Vec3 gate = component<engine::BoxCollider>("Checkpoint1").worldCenter();
-  driveInto("Checkpoint1", 2, kOffCentre);
+  driveInto("Checkpoint1", 2, kOffCentre + Vec3{0, 0, 0.4f});
   const Vec3 at = stored();
-  EXPECT_NEAR(at.x, gate.x + kOffCentre.x, 1e-3f);
-  EXPECT_NEAR(at.z, gate.z, 0.5f);
+  const Vec3 car = this->car().transform().position();
+  EXPECT_NEAR(at.x, gate.x, 1e-3f);
+  EXPECT_NEAR(at.y, car.y, 0.05f);
+  EXPECT_NEAR(at.z, gate.z + 0.4f, 0.5f);
   EXPECT_TRUE(logged("PLAYER_POSITION_RESPAWN: " + game::levelText::number(at.x)));
 }
 
