@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <cstdint>
+#include <tuple>
 
 namespace engine {
 
@@ -33,33 +34,37 @@ TriangleMeshShape::TriangleMeshShape(std::unique_ptr<btTriangleMesh> triangles)
   std::vector<btVector3> points(corners), normals(static_cast<size_t>(count));
   for (size_t c = 0; c < corners; ++c) points[c] = corner(static_cast<int>(c / 3), static_cast<int>(c % 3));
   for (size_t t = 0; t < normals.size(); ++t) normals[t] = faceNormal(points[3 * t], points[3 * t + 1], points[3 * t + 2]);
-  auto angleAt = [&](size_t c) {
+  // A corner's share of the normal where faces meet is its angle there.
+  std::vector<btScalar> angles(corners);
+  for (size_t c = 0; c < corners; ++c) {
     const size_t t = c / 3 * 3;
-    return cornerAngle(points[c], points[t + (c + 1) % 3], points[t + (c + 2) % 3]);
-  };
+    angles[c] = cornerAngle(points[c], points[t + (c + 1) % 3], points[t + (c + 2) % 3]);
+  }
 
   // Corners at the same place, found by sorting them by position.
-  std::vector<size_t> order(corners);
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    const btVector3 &p = points[a], &q = points[b];
-    if (p.x() != q.x()) return p.x() < q.x();
-    if (p.y() != q.y()) return p.y() < q.y();
-    return p.z() < q.z();
-  });
+  struct Placed {
+    btScalar x, y, z;
+    std::uint32_t corner;
+    bool operator<(const Placed& o) const { return std::tie(x, y, z) < std::tie(o.x, o.y, o.z); }
+    bool samePlace(const Placed& o) const { return x == o.x && y == o.y && z == o.z; }
+  };
+  std::vector<Placed> order(corners);
+  for (size_t c = 0; c < corners; ++c) order[c] = {points[c].x(), points[c].y(), points[c].z(), static_cast<std::uint32_t>(c)};
+  std::sort(order.begin(), order.end());
 
   cornerNormals_.resize(normals.size());
   for (size_t first = 0; first < corners;) {
     size_t end = first + 1;
-    while (end < corners && points[order[end]] == points[order[first]]) ++end;
+    while (end < corners && order[end].samePlace(order[first])) ++end;
     for (size_t i = first; i < end; ++i) {
-      const btVector3& own = normals[order[i] / 3];
+      const std::uint32_t c = order[i].corner;
+      const btVector3& own = normals[c / 3];
       btVector3 sum(0, 0, 0);
       for (size_t j = first; j < end; ++j) {
-        const btVector3& other = normals[order[j] / 3];
-        if (own.dot(other) >= kSmoothCrease) sum += other * angleAt(order[j]);
+        const btVector3& other = normals[order[j].corner / 3];
+        if (own.dot(other) >= kSmoothCrease) sum += other * angles[order[j].corner];
       }
-      cornerNormals_[order[i] / 3][order[i] % 3] = sum.length2() > 0 ? sum.normalized() : own;
+      cornerNormals_[c / 3][c % 3] = sum.length2() > 0 ? sum.normalized() : own;
     }
     first = end;
   }
