@@ -13,8 +13,20 @@
 
 namespace engine {
 
+namespace {
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, and it
+// writes every slot up front: 3.6 MB resident per world. A level of ours has no more
+// than a few overlapping pairs at a time; past the pool Bullet takes more from the heap.
+btDefaultCollisionConstructionInfo collisionPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 64;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+  return info;
+}
+}  // namespace
+
 struct PhysicsWorld::Bullet {
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{collisionPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
