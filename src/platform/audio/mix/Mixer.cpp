@@ -35,11 +35,10 @@ constexpr float kFadeOutFrames = static_cast<float>(Mixer::kFadeOutSeconds * kSa
 // The clip's sample at read position `at` (which must lie inside the clip), read
 // between samples; a loop's last sample runs on into its first.
 float sampleAt(const AudioClip& clip, double at, bool loop) {
-  const std::vector<float>& samples = clip.samples;
   const auto index = static_cast<std::size_t>(at);
   const auto fraction = static_cast<float>(at - static_cast<double>(index));
-  const float here = samples[index];
-  const float next = index + 1 < samples.size() ? samples[index + 1] : (loop ? samples[0] : 0.0f);
+  const float here = clip.sample(index);
+  const float next = index + 1 < clip.frameCount() ? clip.sample(index + 1) : (loop ? clip.sample(0) : 0.0f);
   return here + (next - here) * fraction;
 }
 

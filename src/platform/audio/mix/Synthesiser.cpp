@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "platform/audio/mix/SynthClips.h"
 #include "platform/audio/mix/SynthTools.h"
@@ -56,12 +57,9 @@ const ClipRecipe* findClipRecipe(std::string_view name) {
 }
 
 AudioClip synthesiseClip(const ClipRecipe& recipe) {
-  AudioClip clip;
-  clip.name = std::string(recipe.name);
-  clip.loopsByDefault = recipe.loops;
-  clip.samples.assign(recipe.frameCount(), 0.0f);
-  recipe.render(clip.samples);
-  return clip;
+  std::vector<float> sound(recipe.frameCount());
+  recipe.render(sound);
+  return AudioClip::fromFloats(std::string(recipe.name), sound, recipe.loops);
 }
 
 }  // namespace engine::audio

@@ -51,7 +51,7 @@ bool waitUntil(const auto& condition) {
   return condition();
 }
 
-const AudioClip kHum{"hum", std::vector<float>(4410, 0.1f), true};
+const AudioClip kHum = AudioClip::fromFloats("hum", std::vector<float>(4410, 0.1f), true);
 
 TEST(AudioDevice, DummyDriverPullsTheMixerUntilClosed) {
   AudioDriverEnv env("dummy");
@@ -120,7 +120,7 @@ TEST(AudioDevice, MuteSendsSilenceWhileTheMixerMovesOn) {
 
   device.setMuted(false);
   device.render(out.data(), 512);
-  EXPECT_NEAR(out[0], 0.1f, 1e-6);
+  EXPECT_NEAR(out[0], kHum.sample(0), 1e-6);
 }
 
 }  // namespace

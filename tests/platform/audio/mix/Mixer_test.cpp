@@ -15,16 +15,18 @@ namespace {
 constexpr int kGlideFrames = 221;
 // A voice stopped while it sounds fades out over this many frames.
 constexpr int kFadeOutFrames = static_cast<int>(Mixer::kFadeOutSeconds * kSampleRate) + 1;
+// Clips hold 16-bit samples: a level given as a float comes back within one step of it.
+constexpr float kSampleStep = 1.0f / AudioClip::kFullScale;
 
 AudioClip constantClip(float value, std::size_t frames) {
-  return AudioClip{"constant", std::vector<float>(frames, value), false};
+  return AudioClip::fromFloats("constant", std::vector<float>(frames, value), false);
 }
 
 // 0, step, 2 step, ...: makes the read position visible in the output.
 AudioClip rampClip(std::size_t frames, float step) {
-  AudioClip clip{"ramp", std::vector<float>(frames), true};
-  for (std::size_t i = 0; i < frames; ++i) clip.samples[i] = step * static_cast<float>(i);
-  return clip;
+  std::vector<float> sound(frames);
+  for (std::size_t i = 0; i < frames; ++i) sound[i] = step * static_cast<float>(i);
+  return AudioClip::fromFloats("ramp", sound, true);
 }
 
 // The left channel of `frames` frames of output, after checking that right matches it.
@@ -60,8 +62,8 @@ TEST(Mixer, OutputFollowsVoiceAndMasterVolume) {
     mixer.setMasterVolume(c.master);
     mixer.play(&clip, c.voice, 1.0f, true);
     const std::vector<float> out = mixLeft(mixer, 600);
-    EXPECT_NEAR(out[kGlideFrames], c.expected, 1e-6);
-    EXPECT_NEAR(out.back(), c.expected, 1e-6);
+    EXPECT_NEAR(out[kGlideFrames], c.expected, kSampleStep);
+    EXPECT_NEAR(out.back(), c.expected, kSampleStep);
   }
 }
 
@@ -71,7 +73,7 @@ TEST(Mixer, VoicesAddUp) {
   Mixer mixer;
   mixer.play(&a);
   mixer.play(&b, 0.8f);
-  EXPECT_NEAR(mixLeft(mixer, 10)[5], 0.1f + 0.8f * 0.25f, 1e-6);
+  EXPECT_NEAR(mixLeft(mixer, 10)[5], 0.1f + 0.8f * 0.25f, kSampleStep);
 }
 
 // A one-shot of n frames at pitch p sounds for n / p frames and then ends, whether the
@@ -137,7 +139,7 @@ TEST(Mixer, LoopWrapsRoundAndInterpolatesAcrossTheLoopPoint) {
   Mixer mixer;
   const VoiceId voice = mixer.play(&ramp, 1.0f, 1.0f, true);
   const std::vector<float> out = mixLeft(mixer, 250);
-  for (int k : {0, 99, 100, 101, 249}) EXPECT_NEAR(out[k], ramp.samples[k % 100], 1e-6) << "frame " << k;
+  for (int k : {0, 99, 100, 101, 249}) EXPECT_NEAR(out[k], ramp.sample(k % 100), 1e-6) << "frame " << k;
   EXPECT_TRUE(mixer.isPlaying(voice));
   EXPECT_NEAR(mixer.position(voice), seconds(50), 1e-12);
 
@@ -145,8 +147,8 @@ TEST(Mixer, LoopWrapsRoundAndInterpolatesAcrossTheLoopPoint) {
   mixer.setPosition(voice, seconds(99));
   mixer.setPitch(voice, 0.5f);
   const std::vector<float> slow = mixLeft(mixer, 3);
-  EXPECT_NEAR(slow[1], 0.5f * (ramp.samples[99] + ramp.samples[0]), 1e-6);
-  EXPECT_NEAR(slow[2], ramp.samples[0], 1e-6);
+  EXPECT_NEAR(slow[1], 0.5f * (ramp.sample(99) + ramp.sample(0)), 1e-6);
+  EXPECT_NEAR(slow[2], ramp.sample(0), 1e-6);
 }
 
 TEST(Mixer, SlowPitchReadsBetweenSamples) {
@@ -154,7 +156,7 @@ TEST(Mixer, SlowPitchReadsBetweenSamples) {
   Mixer mixer;
   mixer.play(&ramp, 1.0f, 0.25f);
   const std::vector<float> out = mixLeft(mixer, 40);
-  for (int k = 0; k < 40; ++k) EXPECT_NEAR(out[k], 0.0025f * k, 1e-6) << "frame " << k;
+  for (int k = 0; k < 40; ++k) EXPECT_NEAR(out[k], 0.0025f * k, kSampleStep) << "frame " << k;
 }
 
 TEST(Mixer, PausedVoiceIsSilentAndResumesWhereItStopped) {
@@ -176,7 +178,7 @@ TEST(Mixer, PausedVoiceIsSilentAndResumesWhereItStopped) {
     EXPECT_NEAR(mixer.position(voice), seconds(100), 1e-12);
     mixer.resume(voice);
     EXPECT_TRUE(mixer.isPlaying(voice));
-    EXPECT_NEAR(mixLeft(mixer, 1)[0], ramp.samples[100], 1e-6);
+    EXPECT_NEAR(mixLeft(mixer, 1)[0], ramp.sample(100), 1e-6);
   }
 }
 
@@ -200,7 +202,7 @@ TEST(Mixer, MutingSilencesButTimeGoesOn) {
 
     mixer.setMasterMuted(false);
     mixer.setMuted(voice, false);
-    EXPECT_NEAR(mixLeft(mixer, kGlideFrames + 1).back(), 0.5f, 1e-6);
+    EXPECT_NEAR(mixLeft(mixer, kGlideFrames + 1).back(), 0.5f, kSampleStep);
   }
 }
 
@@ -243,7 +245,7 @@ TEST(Mixer, LoudMixesBendIntoFullScale) {
   Mixer quiet;
   const AudioClip soft = constantClip(0.7f, 100);
   quiet.play(&soft);
-  EXPECT_FLOAT_EQ(mixLeft(quiet, 10)[5], 0.7f) << "a mix below the knee passes untouched";
+  EXPECT_FLOAT_EQ(mixLeft(quiet, 10)[5], soft.sample(0)) << "a mix below the knee passes untouched";
 }
 
 TEST(Mixer, BrokenSamplesDoNotReachTheSpeakers) {
@@ -271,7 +273,7 @@ TEST(Mixer, StopRewindsAndRestartPlaysAgain) {
   EXPECT_EQ(state->volume, 0.5f);
   EXPECT_EQ(state->pitch, 1.5f);
   // From the top again: the second frame reads 1.5 samples in, at half volume.
-  EXPECT_NEAR(mixLeft(mixer, 2)[1], 0.5f * 1.5f * 0.0005f, 1e-7);
+  EXPECT_NEAR(mixLeft(mixer, 2)[1], 0.5f * 0.5f * (ramp.sample(1) + ramp.sample(2)), 1e-7);
 }
 
 // However a sounding voice is silenced, the output falls to nothing in small steps
@@ -308,7 +310,7 @@ TEST(Mixer, SilencedVoicesFadeOutInsteadOfCutting) {
   mixLeft(mixer, 100);
   mixer.stop(voice);
   const float gain = 1.0f - 1.0f / (kFadeOutFrames - 1);
-  EXPECT_NEAR(mixLeft(mixer, 1)[0], gain * ramp.samples[200], 1e-4) << "the tail plays on from frame 200 at pitch 2";
+  EXPECT_NEAR(mixLeft(mixer, 1)[0], gain * ramp.sample(200), 1e-4) << "the tail plays on from frame 200 at pitch 2";
 }
 
 TEST(Mixer, ReleasedAndFinishedOneShotVoicesAreForgotten) {

@@ -61,7 +61,7 @@ TEST(Synthesiser, HasEveryClipTheGameAsksForWithItsLengthAndLooping) {
   const AudioClip click = synthesiseClip(*findClipRecipe("click"));
   EXPECT_EQ(click.name, "click");
   EXPECT_FALSE(click.loopsByDefault);
-  EXPECT_EQ(click.samples, rendered()[indexOf(findClipRecipe("click"))]);
+  EXPECT_EQ(click.samples, AudioClip::fromFloats("click", rendered()[indexOf(findClipRecipe("click"))], false).samples);
 }
 
 TEST(Synthesiser, NamesAreUniqueAndUnknownNamesHaveNoRecipe) {
