@@ -188,10 +188,10 @@ void buildPiece(CourseObjects& objects, const CoursePiece& piece, size_t index, 
     case PieceKind::Loop:
     case PieceKind::HalfPipe:
     case PieceKind::Tunnel: {
-      CoursePiece drawn = piece;
-      if (!drawn.mesh) drawn.mesh = buildPieceMesh(piece);
-      scenery.roads.push_back({&o, drawn, color});
-      o.addComponent<engine::MeshCollider>().mesh = drawn.mesh;
+      // Its triangles are made when the course is first shown (CourseScenery), so the
+      // courses a visit does not play cost no road meshes.
+      scenery.roads.push_back({&o, piece, color});
+      o.addComponent<engine::MeshCollider>();
       return;
     }
   }

@@ -11,7 +11,6 @@
 #include "platform/files/JsonText.h"
 #include "platform/files/RegularFile.h"
 #include "scenes/course/CoursePlayability.h"
-#include "scenes/course/PieceMeshes.h"
 
 namespace game {
 
@@ -245,7 +244,6 @@ CourseFile parseFields(const FieldReader& top) {
     piece.position = vec3(r.field("position"));
     piece.rotation = optionalVec3(r, "rotation");
     if (r.has("color")) piece.color = parseColor(r.field("color"));
-    piece.mesh = buildPieceMesh(piece);
     course.pieces.push_back(piece);
   }
 

@@ -57,7 +57,6 @@ struct CoursePiece {
   float period = 0;       // hazard: seconds for one full cycle
   float phase = 0;        // hazard: 0..1, where in its cycle it is at game time 0
   float arm = 0;          // hazard swing: from the pivot (position) down to the block's centre
-  engine::SharedMesh mesh{};  // the road's triangles (kinds drawn from triangles), made on load
 };
 
 // A box-shaped trigger volume (checkpoint, respawn volume, zone, fire, ...).

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "scenes/course/PieceMeshes.h"
@@ -57,14 +58,25 @@ std::optional<float> heightAboveMesh(const engine::TriangleMesh& mesh, Vec3 l) {
   return best;
 }
 
+// The course's pieces with the triangles of those drawn from triangles, made once
+// for the whole check and let go after it.
+struct Surfaces {
+  const CourseFile& course;
+  std::vector<engine::SharedMesh> meshes;  // one per piece; null for boxes, ramps, pads
+
+  explicit Surfaces(const CourseFile& c) : course(c) {
+    for (const CoursePiece& piece : c.pieces) meshes.push_back(buildPieceMesh(piece));
+  }
+};
+
 // Height of the point above the piece's top surface, if the piece is under it.
-std::optional<float> heightAboveSurface(const CoursePiece& piece, Vec3 p) {
+std::optional<float> heightAboveSurface(const CoursePiece& piece, const engine::TriangleMesh* mesh, Vec3 p) {
   if (piece.kind == PieceKind::Boost || piece.kind == PieceKind::Hazard) return std::nullopt;
   Vec3 l = rotationOf(piece.rotation).inverse() * (p - piece.position), h = piece.size * 0.5f;
-  if (piece.mesh) {
-    const Vec3 low = piece.mesh->boundsMin(), high = piece.mesh->boundsMax();
+  if (mesh) {
+    const Vec3 low = mesh->boundsMin(), high = mesh->boundsMax();
     if (l.x < low.x || l.x > high.x || l.z < low.z || l.z > high.z) return std::nullopt;
-    return heightAboveMesh(*piece.mesh, l);
+    return heightAboveMesh(*mesh, l);
   }
   if (std::fabs(l.x) > h.x || std::fabs(l.z) > h.z) return std::nullopt;
   const float along = (l.z + h.z) / piece.size.z;  // 0 at the back edge, 1 at the front
@@ -77,10 +89,10 @@ std::optional<float> heightAboveSurface(const CoursePiece& piece, Vec3 p) {
 std::string indexed(const char* list, size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
 
 // The height of the point above the highest road surface under it, if any.
-std::optional<float> aboveRoad(const CourseFile& c, Vec3 p) {
+std::optional<float> aboveRoad(const Surfaces& s, Vec3 p) {
   std::optional<float> best;
-  for (const CoursePiece& piece : c.pieces) {
-    auto above = heightAboveSurface(piece, p);
+  for (size_t i = 0; i < s.course.pieces.size(); ++i) {
+    auto above = heightAboveSurface(s.course.pieces[i], s.meshes[i].get(), p);
     if (above && *above >= -kStartBelowRoad && *above <= kStartAboveRoad && (!best || *above < *best)) best = above;
   }
   return best;
@@ -88,17 +100,17 @@ std::optional<float> aboveRoad(const CourseFile& c, Vec3 p) {
 
 // Flat road must run on past the finish along the line's last heading, or a car
 // stopped by the finish rolls off the end into a respawn volume.
-std::string runOffFault(const CourseFile& c) {
-  const auto& line = c.racingLine;
+std::string runOffFault(const Surfaces& s) {
+  const auto& line = s.course.racingLine;
   const Vec3 end = line.back().position;
   Vec3 heading = end - line[line.size() - 2].position;
   heading.y = 0;
   const std::string where = indexed("racingLine", line.size() - 1);
-  const auto atEnd = aboveRoad(c, end);
+  const auto atEnd = aboveRoad(s, end);
   if (heading == Vec3{} || !atEnd) return where + ": no road under the end of the line";
   heading = heading.normalized();
   for (float d = kRunOffStep; d <= kFinishRunOff; d += kRunOffStep) {
-    const auto above = aboveRoad(c, end + heading * d);
+    const auto above = aboveRoad(s, end + heading * d);
     if (!above || std::fabs(*above - *atEnd) > kRunOffFlatness) {
       char text[160];
       std::snprintf(text, sizeof text, "%.0f units of flat road past the end of the line; a car stopped by the finish needs %.0f",
@@ -113,9 +125,10 @@ std::string runOffFault(const CourseFile& c) {
 
 std::string findCourseFault(const CourseFile& c) {
   if (c.racingLine.size() < 2) return "racingLine: expected at least 2 entries, got " + std::to_string(c.racingLine.size());
+  const Surfaces surfaces(c);
   bool onRoad = false;
-  for (const CoursePiece& piece : c.pieces) {
-    auto above = heightAboveSurface(piece, c.startPosition);
+  for (size_t i = 0; i < c.pieces.size(); ++i) {
+    auto above = heightAboveSurface(c.pieces[i], surfaces.meshes[i].get(), c.startPosition);
     onRoad = onRoad || (above && *above >= -kStartBelowRoad && *above <= kStartAboveRoad);
   }
   if (!onRoad) return "start.position: no piece under the start, so the car would fall at once";
@@ -148,7 +161,7 @@ std::string findCourseFault(const CourseFile& c) {
     for (const CourseVolume& v : c.respawnVolumes) caught = caught || caughtBelow(v, line[i].position);
     if (!caught) return indexed("racingLine", i) + ": no respawn volume below this point, so a fall here would never end";
   }
-  return runOffFault(c);
+  return runOffFault(surfaces);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/WorldLook.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/MeshRenderer.h"
 #include "scenes/course/PieceMeshes.h"
 
@@ -164,7 +165,13 @@ void CourseScenery::addRoads() {
   std::vector<std::pair<Color, std::shared_ptr<engine::TriangleMesh>>> byColor;
   for (const Drawn& d : roads) {
     if (!d.object) continue;
-    const engine::SharedMesh mesh = d.piece.mesh ? d.piece.mesh : buildDeckMesh(d.piece);
+    // A road drawn from triangles drives on the same triangles; a box's deck is only drawn.
+    engine::SharedMesh mesh = buildPieceMesh(d.piece);
+    if (mesh) {
+      if (auto* collider = d.object->getComponent<engine::MeshCollider>()) collider->mesh = mesh;
+    } else {
+      mesh = buildDeckMesh(d.piece);
+    }
     auto same = std::find_if(byColor.begin(), byColor.end(), [&](const auto& entry) { return entry.first == d.color; });
     if (same == byColor.end()) same = byColor.insert(byColor.end(), {d.color, std::make_shared<engine::TriangleMesh>()});
     appendPlaced(*same->second, *mesh, *d.object);

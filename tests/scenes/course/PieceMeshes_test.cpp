@@ -86,7 +86,6 @@ TEST_F(PieceRays, WheelRaysFindTheRoadAndItMeetsFlatDeckLevel) {
   for (const Case& c : kRoads) {
     CourseFile course;
     course.pieces = {road(c.kind)};
-    course.pieces[0].mesh = buildPieceMesh(course.pieces[0]);
     engine::GameObject& root = object(std::string("Course_") + c.name);
     buildCourse(course, root);
     root.setActive(true);
@@ -183,7 +182,6 @@ TEST_F(PieceRays, ABoostPadOnlyEverSpeedsACarUp) {
 TEST_F(PieceRays, AClimbingRoadBendsOnlyAsSmoothlyAsItsShape) {
   CourseFile course;
   course.pieces = {road(PieceKind::Slope)};
-  course.pieces[0].mesh = buildPieceMesh(course.pieces[0]);
   engine::GameObject& root = object("Course");
   buildCourse(course, root);
   root.setActive(true);
