@@ -142,11 +142,19 @@ Renderer2D::Impl::Impl(UiArt art)
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Mipmaps are made here rather than by glGenerateMipmap, which on software GL compiles
   // a shader of its own; the picture is freed once the driver holds its copy.
+  // Storage for exactly these levels up front: given level by level, the driver first
+  // holds a full chain it guessed and a second one from the first draw until then.
   Image level = atlas->releaseImage();
+  const bool fixedStorage = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+  if (fixedStorage) glTexStorage2D(GL_TEXTURE_2D, UiAtlas::kMipLevels, GL_RGBA8, level.width, level.height);
   for (int i = 0; i < UiAtlas::kMipLevels; ++i) {
     if (i > 0) level = halfSize(level);
-    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, level.rgba.data());
+    if (fixedStorage) {
+      glTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, level.width, level.height, GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, level.rgba.data());
+    }
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, UiAtlas::kMipLevels - 1);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
