@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <iostream>
 
 #include "app/App.h"
@@ -5,6 +7,11 @@
 #include "app/RunVerifier.h"
 
 int main(int argc, char** argv) {
+  // One heap for every thread. By default each thread that allocates gets a heap of
+  // its own and keeps its high-water mark for good; ours are the software renderer's
+  // dozen raster threads and short helpers, which allocate little and seldom, so the
+  // spare heaps cost resident memory (about 2 MiB) and buy no speed.
+  mallopt(M_ARENA_MAX, 1);
   game::Options options;
   if (auto status = game::parseOptions(argc, argv, options)) return *status;
   game::App::installSignalHandlers();
