@@ -25,6 +25,7 @@
 #include "level/GhostCar.h"
 #include "level/RunTimer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Json.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RenderSystem.h"
 #include "scenes/course/Autopilot.h"
@@ -215,8 +216,9 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartToFirstFrame)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Runs the real binary over `script` and returns its peak resident set in MiB
-// (negative when it failed).
-double childPeakMegabytes(const std::vector<std::string>& extra, const std::string& script, std::string& failure) {
+// (negative when it failed); `answers` gets what the script printed.
+double childPeakMegabytes(const std::vector<std::string>& extra, const std::string& script, std::string& failure,
+                          std::string& answers) {
   ScratchDir dir;
   fs::path scriptPath = dir.path / "script.txt";
   std::ofstream(scriptPath) << script;
@@ -228,7 +230,8 @@ double childPeakMegabytes(const std::vector<std::string>& extra, const std::stri
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  const std::string outPath = (dir.path / "out.txt").string();
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::string errPath = (dir.path / "err.txt").string();
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
@@ -257,25 +260,39 @@ double childPeakMegabytes(const std::vector<std::string>& extra, const std::stri
     failure = "the run failed: " + s.str();
     return -1;
   }
+  std::stringstream out;
+  out << std::ifstream(outPath).rdbuf();
+  answers = out.str();
   return peakKb / 1024.0;
 }
 
+// The areas of the last level's memory, as the game's "memory" command reports them
+// (MiB): where the resident memory lies, and what the sound clips and GL objects hold.
+void reportMemoryAreas(benchmark::State& state, const std::string& answers) {
+  const auto line = answers.rfind("{\"memory\"");
+  if (line == std::string::npos) return;
+  const engine::Json memory = engine::Json::parse(answers.substr(line, answers.find('\n', line) - line))["memory"];
+  for (const auto& [area, mebibytes] : memory.items())
+    if (area != "peak") state.counters[area + "_MiB"] = mebibytes.get<double>();
+}
+
 // The menu for three seconds, then every level for three seconds with the autopilot
-// driving: one process sees them all, so its peak is the largest of any of them.
+// driving: one process sees them all, so its peak is the largest of any of them. At the
+// end it says where the memory lies.
 std::string tourOfEveryLevel() {
   std::string script = "seconds 3\n";
   for (int level = 0; level < 30; ++level)
     script += "pref set selectedLevel int " + std::to_string(level) + "\nscene Game\nautopilot on\nseconds 3\n";
-  return script;
+  return script + "memory\n";
 }
 
 void BM_PeakMemoryEveryLevel(benchmark::State& state, bool windowed) {
   chooseVideoDriver();
   double peak = 0;
-  std::string failure;
+  std::string failure, answers;
   for (auto _ : state) {
     peak = childPeakMegabytes(windowed ? std::vector<std::string>{} : std::vector<std::string>{"--headless"},
-                              tourOfEveryLevel(), failure);
+                              tourOfEveryLevel(), failure, answers);
   }
   if (peak < 0) {
     state.SkipWithError(failure.c_str());
@@ -284,6 +301,7 @@ void BM_PeakMemoryEveryLevel(benchmark::State& state, bool windowed) {
   const double budget = windowed ? 110 : 32;
   state.counters["peak_MiB"] = peak;
   state.counters["budget_MiB"] = budget;
+  reportMemoryAreas(state, answers);
   if (peak >= budget) state.SetLabel("over budget");
 }
 BENCHMARK_CAPTURE(BM_PeakMemoryEveryLevel, windowed, true)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

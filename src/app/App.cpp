@@ -16,6 +16,7 @@
 #include "app/AdCommands.h"
 #include "app/CourseCommands.h"
 #include "app/LevelShot.h"
+#include "app/MemoryCommands.h"
 #include "app/RecordsCommands.h"
 #include "app/ScriptDriver.h"
 #include "level/RunProof.h"
@@ -186,6 +187,7 @@ void App::addGameCommands(ScriptDriver& driver) {
   addAdCommands(driver);
   addCourseCommands(driver, *engine_);
   addRecordsCommands(driver);
+  addMemoryCommands(driver);
 }
 
 int App::runScript() {

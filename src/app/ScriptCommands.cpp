@@ -75,6 +75,9 @@ const std::vector<ScriptCommandHelp>& scriptCommandTable() {
      "  ghost on|off             show or hide the best run's ghost car\n"},
     {{"teleport"},
      "  teleport X Y Z           put the car there, standing still (QA)\n"},
+    {{"memory"},
+     "  memory                   where the process's memory lies, in MiB: peak and resident, by kind of\n"
+     "                           mapping, malloc's share, sound clips, and in a window the GL objects\n"},
     {{"screenshot"},
      "  screenshot PATH          draw the current frame and save it as a PNG (opens an offscreen window)\n"},
   };

@@ -17,6 +17,13 @@ void ClipLibrary::synthesiseAll() const {
   for (const ClipRecipe& recipe : builtInClipRecipes()) find(recipe.name);
 }
 
+std::size_t ClipLibrary::bytes() const {
+  std::lock_guard lock(mutex_);
+  std::size_t total = 0;
+  for (const auto& clip : clips_) total += clip ? clip->bytes() : 0;
+  return total;
+}
+
 const ClipLibrary& ClipLibrary::shared() {
   static const ClipLibrary* const library = new ClipLibrary();
   return *library;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -25,6 +26,9 @@ class ClipLibrary {
   // Synthesises every clip now (about 0.2 s in all, most of it the two songs), so a
   // loading screen can pay for it instead of the first frame that needs a sound.
   void synthesiseAll() const;
+
+  // The samples of every clip made so far.
+  std::size_t bytes() const;
 
   // One library for the whole process. The clips never change, so sharing them
   // between engines leaks no state; the library is never destroyed, so a voice still
