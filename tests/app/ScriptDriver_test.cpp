@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/core/Json.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -81,12 +82,33 @@ TEST(ScriptDriver, BadLinesStopWithStatusTwoNamingTheLine) {
                  Case{"frames 1\npref set caf\xc3\xa9\xff int 1\nlog\n", "<stdin>:2: the line is not UTF-8 text"},
                  Case{"seconds 1e30\n", "<stdin>:1: S = 1e30 is more frames"},
                  Case{"dt 1e-30\nseconds 1\n", "<stdin>:2: S = 1 is more frames of 1e-30 s"},
-                 Case{"frames 1\nscreenshot /dev/full\n", "<stdin>:2: cannot write /dev/full: No space left on device"}}) {
+                 Case{"frames 1\nscreenshot /dev/full\n", "<stdin>:2: cannot write /dev/full: No space left on device"},
+                 Case{"memory now\n", "<stdin>:1: expected: memory"}}) {
     testing_support::TempDir dir;
     GameRun r = runGame(c.script, dir.path() / "prefs.json");
     EXPECT_EQ(r.status, 2) << c.script;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
+}
+
+// The parts by kind of mapping add up to what is resident; a headless run has no
+// driver, no GL objects and no sound clips.
+TEST(ScriptDriver, MemorySaysWhereTheResidentMemoryLies) {
+  testing_support::TempDir dir;
+  GameRun r = runGame("pref set selectedLevel int 29\nscene Game\nseconds 1\nmemory\n", dir.path() / "prefs.json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const engine::Json memory = engine::Json::parse(r.out.substr(r.out.rfind("{\"memory\"")))["memory"];
+  const double resident = memory["resident"].get<double>();
+  EXPECT_GT(resident, 1);
+  EXPECT_GE(memory["peak"].get<double>(), resident);
+  double parts = 0;
+  for (const char* part : {"driverCode", "libraries", "program", "heap", "anonymous", "shared"}) parts += memory[part].get<double>();
+  EXPECT_NEAR(parts, resident, 0.5);
+  EXPECT_GT(memory["program"].get<double>(), 0);
+  EXPECT_GT(memory["mallocInUse"].get<double>(), 0);
+  EXPECT_EQ(memory["driverCode"].get<double>(), 0);
+  EXPECT_EQ(memory["audioClips"].get<double>(), 0);
+  EXPECT_FALSE(memory.contains("glTextures"));
 }
 
 TEST(ScriptDriver, AFarOffValueMovesADropdownToTheEndOfItsList) {
