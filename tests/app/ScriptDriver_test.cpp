@@ -105,7 +105,6 @@ TEST(ScriptDriver, MemorySaysWhereTheResidentMemoryLies) {
   for (const char* part : {"driverCode", "libraries", "program", "heap", "anonymous", "shared"}) parts += memory[part].get<double>();
   EXPECT_NEAR(parts, resident, 0.5);
   EXPECT_GT(memory["program"].get<double>(), 0);
-  EXPECT_GT(memory["mallocInUse"].get<double>(), 0);
   EXPECT_EQ(memory["driverCode"].get<double>(), 0);
   EXPECT_EQ(memory["audioClips"].get<double>(), 0);
   EXPECT_FALSE(memory.contains("glTextures"));

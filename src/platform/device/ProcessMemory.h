@@ -16,7 +16,7 @@ struct ProcessMemory {
   std::size_t heap = 0;         // the main malloc heap
   std::size_t anonymous = 0;    // other private memory: large allocations, driver buffers, stacks, thread heaps
   std::size_t shared = 0;       // shared memory, such as the window's picture for the X server
-  std::size_t mallocInUse = 0;  // handed out by malloc and not yet freed, in every heap
+  std::size_t mallocInUse = 0;  // handed out by malloc and not yet freed (zero under a sanitizer's allocator)
 
   static ProcessMemory read();
 };
