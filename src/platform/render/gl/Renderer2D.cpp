@@ -395,22 +395,26 @@ void Renderer2D::drawRect(const Rect& rect, const RectStyle& style) {
 void Renderer2D::drawSprite(std::string_view name, const Rect& rect, Color tint,
                             float rotationDegrees) {
   if (tint.a <= 0) return;
-  std::optional<AtlasRegion> region = impl_->atlas->sprite(name);
-  if (!region) {
+  std::optional<SpriteContent> content = impl_->atlas->spriteContent(name);
+  if (!content) {
     fillRect(rect, Color{1, 0, 1, 1});
     return;
   }
+  if (content->x1 <= content->x0) return;  // an empty picture
+  // The quad covers only the part of the square with colour in it.
   const float cx = rect.x + rect.width * 0.5f, cy = rect.y + rect.height * 0.5f;
   const float angle = rotationDegrees * std::numbers::pi_v<float> / 180.0f;
   const float c = std::cos(angle), s = std::sin(angle);
   Vec2 corners[4];
-  const Vec2 offsets[4] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+  const Vec2 offsets[4] = {{content->x0, content->y0}, {content->x1, content->y0}, {content->x0, content->y1},
+                           {content->x1, content->y1}};
   for (int i = 0; i < 4; ++i) {
-    float ox = offsets[i].x * rect.width * 0.5f, oy = offsets[i].y * rect.height * 0.5f;
+    float ox = (offsets[i].x - 0.5f) * rect.width, oy = (offsets[i].y - 0.5f) * rect.height;
     corners[i] = {cx + c * ox - s * oy, cy + s * ox + c * oy};
   }
-  const Vec2 uvs[4] = {{region->u0, region->v0}, {region->u1, region->v0},
-                       {region->u0, region->v1}, {region->u1, region->v1}};
+  const AtlasRegion& region = content->region;
+  const Vec2 uvs[4] = {{region.u0, region.v0}, {region.u1, region.v0},
+                       {region.u0, region.v1}, {region.u1, region.v1}};
   const float params[4] = {0, 0, 0, 0};
   impl_->quad(corners, uvs, tint, tint, {0, 0, 0, 0}, params, kSprite);
 }
