@@ -217,19 +217,19 @@ void Renderer3D::Impl::drawGround(const Scene3D& scene, const Mat4& viewProjecti
   // only: that part is drawn with the shadow lookups, the cells around it without.
   const float x0 = cam.position.x - cam.farPlane, x1 = cam.position.x + cam.farPlane;
   const float z0 = cam.position.z - cam.farPlane, z1 = cam.position.z + cam.farPlane;
-  std::optional<GroundArea> shaded;
+  std::optional<GroundArea> shadowed;
   if (shadow && !scene.customMeshes.empty()) {
-    shaded = GroundArea{x0, z0, x1, z1};  // shapes given triangle by triangle: no bounds kept
+    shadowed = GroundArea{x0, z0, x1, z1};  // shapes given triangle by triangle: no bounds kept
   } else if (shadow) {
     // The filter's reach and the lookup's offset off the ground, along the sunlight.
     const Vec3 sun = normalize(env.lightDirection);
     const float slant = std::sqrt(sun.x * sun.x + sun.z * sun.z) / std::max(-sun.y, 0.05f);
-    shaded = groundShadowArea(scene.meshes, sun, env.groundHeight, shadow->texelSize * (4 + 2 * slant));
+    shadowed = groundShadowArea(scene.meshes, sun, env.groundHeight, shadow->texelSize * (4 + 2 * slant));
   }
-  if (shaded) {
-    shaded = GroundArea{std::clamp(shaded->minX, x0, x1), std::clamp(shaded->minZ, z0, z1),
-                        std::clamp(shaded->maxX, x0, x1), std::clamp(shaded->maxZ, z0, z1)};
-    if (shaded->maxX <= shaded->minX || shaded->maxZ <= shaded->minZ) shaded.reset();
+  if (shadowed) {
+    shadowed = GroundArea{std::clamp(shadowed->minX, x0, x1), std::clamp(shadowed->minZ, z0, z1),
+                          std::clamp(shadowed->maxX, x0, x1), std::clamp(shadowed->maxZ, z0, z1)};
+    if (shadowed->maxX <= shadowed->minX || shadowed->maxZ <= shadowed->minZ) shadowed.reset();
   }
   groundCorners.clear();
   auto cell = [&](float ax, float az, float bx, float bz) {
@@ -238,13 +238,13 @@ void Renderer3D::Impl::drawGround(const Scene3D& scene, const Mat4& viewProjecti
       groundCorners.push_back(corner);
   };
   // Cells on one grid share their edges exactly, so no pixel falls between them.
-  const float xs[4] = {x0, shaded ? shaded->minX : x1, shaded ? shaded->maxX : x1, x1};
-  const float zs[4] = {z0, shaded ? shaded->minZ : z1, shaded ? shaded->maxZ : z1, z1};
+  const float xs[4] = {x0, shadowed ? shadowed->minX : x1, shadowed ? shadowed->maxX : x1, x1};
+  const float zs[4] = {z0, shadowed ? shadowed->minZ : z1, shadowed ? shadowed->maxZ : z1, z1};
   for (int row = 0; row < 3; ++row)
     for (int column = 0; column < 3; ++column)
-      if (!shaded || row != 1 || column != 1) cell(xs[column], zs[row], xs[column + 1], zs[row + 1]);
+      if (!shadowed || row != 1 || column != 1) cell(xs[column], zs[row], xs[column + 1], zs[row + 1]);
   const auto plainCorners = static_cast<GLsizei>(groundCorners.size());
-  if (shaded) cell(xs[1], zs[1], xs[2], zs[2]);
+  if (shadowed) cell(xs[1], zs[1], xs[2], zs[2]);
   glBindBuffer(GL_ARRAY_BUFFER, groundBuffer.get());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(groundCorners.size() * sizeof(Vec2)), groundCorners.data(),
                GL_STREAM_DRAW);
@@ -260,10 +260,10 @@ void Renderer3D::Impl::drawGround(const Scene3D& scene, const Mat4& viewProjecti
     useLitProgram(p, scene, viewProjection, partShadow, fog);
     glUniform1f(uniform(p, "uGroundHeight"), env.groundHeight);
     // Flat ground is lit the same everywhere: work its two colours out once, here.
-    Vec3 shadedColour = times(env.ground, env.ambient);
+    Vec3 inShade = times(env.ground, env.ambient);
     float sun = std::max(-normalize(env.lightDirection).y, 0.0f);
-    setVec3(p, "uGroundShaded", shadedColour);
-    setVec3(p, "uGroundLit", shadedColour + times(env.ground, env.light) * sun);
+    setVec3(p, "uGroundShaded", inShade);
+    setVec3(p, "uGroundLit", inShade + times(env.ground, env.light) * sun);
     glUniform1f(uniform(p, "uTile"), env.groundTile);
     glDrawArrays(GL_TRIANGLES, first, count);
     ++stats.drawCalls;
