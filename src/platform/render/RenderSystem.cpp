@@ -104,9 +104,14 @@ void RenderSystem::draw() {
   Canvas::setAspect(static_cast<float>(w), static_cast<float>(h));
   Resolution res = Device::currentResolution();
   renderer3d_->setRenderResolution(res.width, res.height);
-  fillScene();
-  renderer3d_->render(scene_, w, h);
-  drawUi();
+  // The UI is queued first: when a panel hides the whole window, the world behind it is
+  // not drawn at all.
+  queueUi();
+  if (!renderer2d_->coversWindow()) {
+    fillScene();
+    renderer3d_->render(scene_, w, h);
+  }
+  renderer2d_->end();
 }
 
 void RenderSystem::fillScene() {
@@ -177,7 +182,7 @@ void RenderSystem::applyLook(const WorldLook& look) {
   env.groundTile = look.groundTile;
 }
 
-void RenderSystem::drawUi() {
+void RenderSystem::queueUi() {
   auto [w, h] = window_->sizeInPixels();
   float scale = Canvas::pixelsPerUnit(static_cast<float>(h));
   renderer2d_->begin(w, h);
@@ -189,7 +194,6 @@ void RenderSystem::drawUi() {
     drawWidget(canvas->gameObject(), scale, static_cast<float>(h));
   }
   drawAdOverlay(scale, static_cast<float>(h));
-  renderer2d_->end();
 }
 
 void RenderSystem::drawWidget(GameObject& object, float scale, float height) {

@@ -52,7 +52,7 @@ class RenderSystem : public EngineSystem {
   void draw();
   void fillScene();
   void applyLook(const WorldLook& look);
-  void drawUi();
+  void queueUi();  // into renderer2d_, drawn by its end()
   void drawWidget(GameObject& object, float scale, float height);
   void drawAdOverlay(float scale, float height);
 

@@ -17,7 +17,8 @@ namespace engine::gl {
 
 namespace {
 
-enum Mode : int { kRoundedRect = 0, kSprite = 1, kText = 2 };
+enum Mode : int { kRoundedRect = 0, kSprite = 1, kText = 2, kFlat = 3 };
+constexpr int kModeCount = 4;
 
 struct UiVertex {
   float x, y;
@@ -71,7 +72,7 @@ void main() {
   }
 #elif MODE == 1
   fragColor = texture(uAtlas, vUv) * vColor;
-#else
+#elif MODE == 2
   {
     // Glyph distance in alpha: 0.5 on the outline, rising inside.
     float d = texture(uAtlas, vUv).a;
@@ -81,6 +82,8 @@ void main() {
     float ring = vParams.x > 0.0 ? smoothstep(edge - soft, edge + soft, d) * (1.0 - body) : 0.0;
     fragColor = vColor * body + vOutline * ring;
   }
+#else
+  fragColor = vColor;  // the inside of a rectangle, away from its edge
 #endif
 }
 )";
@@ -104,26 +107,54 @@ Image halfSize(const Image& image) {
   return half;
 }
 
-struct Batch {
-  std::size_t firstQuad;
-  std::size_t quadCount;
-  Mode mode;
-  bool clipped;
-  GLint clip[4];  // x, y from the bottom, width, height (GL scissor box)
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+struct Bounds {
+  float x0, y0, x1, y1;
+  // Quads that only share an edge (the pieces of one rectangle) do not overlap.
+  bool overlaps(const Bounds& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  void add(const Bounds& o) {
+    x0 = std::min(x0, o.x0), y0 = std::min(y0, o.y0), x1 = std::max(x1, o.x1), y1 = std::max(y1, o.y1);
+  }
 };
+
+// Quads of one kind drawn in one call. A quad joins an earlier batch of its kind when
+// nothing queued since then overlaps it, so the order on screen stays that of the calls.
+struct Batch {
+  Mode mode = kRoundedRect;
+  bool blended = true;
+  bool clipped = false;
+  GLint clip[4] = {};  // x, y from the bottom, width, height (GL scissor box)
+  std::size_t quadCount = 0;
+  std::size_t firstQuad = 0;    // in the drawing order, known at end()
+  std::size_t lastQueued = kNone;  // newest quad of the batch; each links to the one before
+  Bounds bounds{};
+};
+
+// How far back a quad looks for a batch of its kind: bounds the cost of long frames.
+constexpr std::size_t kBatchLookBack = 8;
 
 }  // namespace
 
 struct Renderer2D::Impl {
   std::unique_ptr<Font> font;
   std::unique_ptr<UiAtlas> atlas;
-  std::array<Program, 3> programs{uiProgram(kRoundedRect), uiProgram(kSprite), uiProgram(kText)};
+  std::array<Program, kModeCount> programs{uiProgram(kRoundedRect), uiProgram(kSprite), uiProgram(kText),
+                                           uiProgram(kFlat)};
   Texture texture{newTexture()};
   VertexArray vao{newVertexArray()};
   Buffer vertexBuffer{newBuffer()}, indexBuffer{newBuffer()};
   std::size_t indexQuads = 0;  // quads the index buffer can draw
+  // Quads in the order they were queued: four vertices each, their extent, their batch and
+  // the batch's quad queued before them.
   std::vector<UiVertex> vertices;
+  std::vector<Bounds> quadBounds;
+  std::vector<std::size_t> quadBatch, quadPrevious;
+  std::vector<UiVertex> drawOrder;  // the vertices regrouped by batch for the upload
+  std::vector<std::size_t> batchFill;
   std::vector<Batch> batches;
+  std::size_t clipRunStart = 0;  // batches before this one were queued under another clip
+  bool coversWindow = false;
   std::vector<Font::Placed> placed;
   int windowWidth = 1, windowHeight = 1;
   Rect clip;  // where quads can reach: the window, or the clip rectangle
@@ -131,8 +162,10 @@ struct Renderer2D::Impl {
   double pixelsQueued = 0, pixelsDrawn = 0;
 
   explicit Impl(UiArt art);
+  void clearQueue();
   void quad(const Vec2 corners[4], const Vec2 uvs[4], Color top, Color bottom, Color outline,
-            const float params[4], Mode mode);
+            const float params[4], Mode mode, bool blended = true);
+  std::size_t batchFor(const Bounds& bounds, Mode mode, bool blended);
   void startBatch(bool clipped, const Rect& rect);
 };
 
@@ -178,33 +211,72 @@ Renderer2D::Impl::Impl(UiArt art)
   glBindVertexArray(0);
 }
 
+void Renderer2D::Impl::clearQueue() {
+  vertices.clear();
+  quadBounds.clear();
+  quadBatch.clear();
+  quadPrevious.clear();
+  batches.clear();
+  clipRunStart = 0;
+  pixelsQueued = 0;
+}
+
 void Renderer2D::Impl::quad(const Vec2 corners[4], const Vec2 uvs[4], Color top, Color bottom,
-                            Color outline, const float params[4], Mode mode) {
+                            Color outline, const float params[4], Mode mode, bool blended) {
   if (batches.empty()) startBatch(false, {});  // drawing without begin(): keep it safe
-  if (batches.back().quadCount > 0 && batches.back().mode != mode) {
-    Batch next = batches.back();
-    next.firstQuad = vertices.size() / 4;
-    next.quadCount = 0;
-    batches.push_back(next);
-  }
-  batches.back().mode = mode;
   const auto [minX, maxX] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
   const auto [minY, maxY] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
   const float width = std::min(maxX, clip.x + clip.width) - std::max(minX, clip.x);
   const float height = std::min(maxY, clip.y + clip.height) - std::max(minY, clip.y);
   if (width <= 0 || height <= 0) return;  // wholly outside the window or the clip
   pixelsQueued += static_cast<double>(width) * height;
+  const Bounds bounds{minX, minY, maxX, maxY};
+  const std::size_t b = batchFor(bounds, mode, blended);
+  Batch& batch = batches[b];
+  if (batch.quadCount == 0) batch.bounds = bounds;
+  else batch.bounds.add(bounds);
+  quadBounds.push_back(bounds);
+  quadBatch.push_back(b);
+  quadPrevious.push_back(batch.lastQueued);
+  batch.lastQueued = quadBounds.size() - 1;
+  ++batch.quadCount;
   // Corners in the order top-left, top-right, bottom-left, bottom-right.
   for (int i = 0; i < 4; ++i) {
     UiVertex v{corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, i < 2 ? top : bottom, outline,
                {params[0], params[1], params[2], params[3]}};
     vertices.push_back(v);
   }
-  ++batches.back().quadCount;
+}
+
+std::size_t Renderer2D::Impl::batchFor(const Bounds& bounds, Mode mode, bool blended) {
+  Batch& last = batches.back();
+  if (last.quadCount == 0) {
+    last.mode = mode;
+    last.blended = blended;
+    return batches.size() - 1;
+  }
+  const std::size_t oldest = std::max(clipRunStart, batches.size() > kBatchLookBack ? batches.size() - kBatchLookBack : 0);
+  for (std::size_t b = batches.size(); b-- > oldest;) {
+    const Batch& batch = batches[b];
+    if (batch.mode == mode && batch.blended == blended) return b;
+    // The quad may not move under anything queued before it that it overlaps.
+    if (!batch.bounds.overlaps(bounds)) continue;
+    bool blocked = false;
+    for (std::size_t q = batch.lastQueued; q != kNone && !blocked; q = quadPrevious[q]) blocked = quadBounds[q].overlaps(bounds);
+    if (blocked) break;
+  }
+  Batch next = last;
+  next.mode = mode;
+  next.blended = blended;
+  next.quadCount = 0;
+  next.lastQueued = kNone;
+  batches.push_back(next);
+  return batches.size() - 1;
 }
 
 void Renderer2D::Impl::startBatch(bool clipped, const Rect& rect) {
-  Batch b{vertices.size() / 4, 0, kRoundedRect, clipped, {0, 0, 0, 0}};
+  Batch b;
+  b.clipped = clipped;
   clip = {0, 0, static_cast<float>(windowWidth), static_cast<float>(windowHeight)};
   if (clipped) {
     float x0 = std::clamp(rect.x, 0.f, static_cast<float>(windowWidth));
@@ -219,6 +291,7 @@ void Renderer2D::Impl::startBatch(bool clipped, const Rect& rect) {
   }
   if (!batches.empty() && batches.back().quadCount == 0) batches.back() = b;
   else batches.push_back(b);
+  clipRunStart = batches.size() - 1;
 }
 
 UiArt UiArt::build(const std::filesystem::path& fontFile) {
@@ -234,9 +307,8 @@ Renderer2D::~Renderer2D() = default;
 void Renderer2D::begin(int windowWidth, int windowHeight) {
   impl_->windowWidth = std::max(windowWidth, 1);
   impl_->windowHeight = std::max(windowHeight, 1);
-  impl_->vertices.clear();
-  impl_->batches.clear();
-  impl_->pixelsQueued = 0;
+  impl_->clearQueue();
+  impl_->coversWindow = false;
   impl_->startBatch(false, {});
 }
 
@@ -250,38 +322,99 @@ void Renderer2D::drawRect(const Rect& rect, const RectStyle& style) {
   // Invisible quads (a touch layer over the whole screen) would still cost a blend per pixel.
   const bool outlined = style.outlineWidth > 0 && style.outline.a > 0;
   if (style.fill.a <= 0 && bottom.a <= 0 && !outlined) return;
+  Impl& d = *impl_;
   const float halfW = rect.width * 0.5f, halfH = rect.height * 0.5f;
   const float radius = std::clamp(style.cornerRadius, 0.f, std::min(halfW, halfH));
-  const float params[4] = {halfW, halfH, radius, std::max(style.outlineWidth, 0.f)};
-  // One pixel of margin so the antialiased edge is not cut off.
+  const float outlineWidth = std::max(style.outlineWidth, 0.f);
+  const float params[4] = {halfW, halfH, radius, outlineWidth};
+  const bool opaque = style.fill.a >= 1 && bottom.a >= 1 && (outlineWidth <= 0 || style.outline.a >= 1);
+
+  // An opaque square-cornered panel over the whole window hides all that was queued before it.
+  const bool unclipped = d.batches.empty() || !d.batches.back().clipped;
+  if (opaque && radius <= 0 && unclipped && rect.x <= 0 && rect.y <= 0 &&
+      rect.x + rect.width >= static_cast<float>(d.windowWidth) &&
+      rect.y + rect.height >= static_cast<float>(d.windowHeight)) {
+    d.clearQueue();
+    d.startBatch(false, {});
+    d.coversWindow = true;
+  }
+
+  // The quad reaches one pixel past the rect so that the antialiased edge is not cut off.
+  // The edge's distance function is worked out only near the edge: further in, every
+  // pixel is the plain fill, drawn with the cheapest shader (and without blending when
+  // opaque). The rect is cut on a grid whose middle cells are that plain inside.
   const float m = 1;
-  const Vec2 corners[4] = {{rect.x - m, rect.y - m}, {rect.x + rect.width + m, rect.y - m},
-                           {rect.x - m, rect.y + rect.height + m},
-                           {rect.x + rect.width + m, rect.y + rect.height + m}};
-  const Vec2 local[4] = {{-halfW - m, -halfH - m}, {halfW + m, -halfH - m},
-                         {-halfW - m, halfH + m}, {halfW + m, halfH + m}};
-  impl_->quad(corners, local, style.fill, bottom, style.outline, params, kRoundedRect);
+  const float edge = outlineWidth + 1;  // the outline and the antialiased pixel
+  const float cornerX = std::min(std::max(radius, edge), halfW);
+  const float cornerY = std::min(std::max(radius, edge), halfH);
+  const float xs[6] = {rect.x - m, rect.x + edge, rect.x + cornerX, rect.x + rect.width - cornerX,
+                       rect.x + rect.width - edge, rect.x + rect.width + m};
+  const float ys[6] = {rect.y - m, rect.y + edge, rect.y + cornerY, rect.y + rect.height - cornerY,
+                       rect.y + rect.height - edge, rect.y + rect.height + m};
+  // The plain inside: a cross of a wide arm between the corners' rows and a tall arm
+  // between their columns.
+  const bool wideArm = ys[3] > ys[2] && xs[4] > xs[1];
+  const bool tallArm = xs[3] > xs[2] && ys[4] > ys[1];
+  auto plain = [&](int column, int row) {
+    return (wideArm && row == 2 && column >= 1 && column <= 3) || (tallArm && column == 2 && row >= 1 && row <= 3);
+  };
+  const float plainArea = (wideArm ? (xs[4] - xs[1]) * (ys[3] - ys[2]) : 0) +
+                          (tallArm ? (xs[3] - xs[2]) * ((ys[4] - ys[1]) - (wideArm ? ys[3] - ys[2] : 0)) : 0);
+  constexpr float kWorthCutting = 1024;  // pixels of plain inside; smaller rects stay one quad
+  const float cx = rect.x + halfW, cy = rect.y + halfH;
+  auto colourAt = [&](float y) {
+    const float t = (y - ys[0]) / (ys[5] - ys[0]);
+    return Color{style.fill.r + (bottom.r - style.fill.r) * t, style.fill.g + (bottom.g - style.fill.g) * t,
+                 style.fill.b + (bottom.b - style.fill.b) * t, style.fill.a + (bottom.a - style.fill.a) * t};
+  };
+  auto piece = [&](float x0, float y0, float x1, float y1, Mode mode) {
+    const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+    const Vec2 local[4] = {{x0 - cx, y0 - cy}, {x1 - cx, y0 - cy}, {x0 - cx, y1 - cy}, {x1 - cx, y1 - cy}};
+    d.quad(corners, local, colourAt(y0), colourAt(y1), style.outline, params, mode, mode != kFlat || !opaque);
+  };
+  if (plainArea < kWorthCutting) {
+    piece(xs[0], ys[0], xs[5], ys[5], kRoundedRect);
+    return;
+  }
+  // Row by row, runs of cells of one kind become one quad: the plain ones first, so the
+  // edge pieces can share a batch with other rects' edges.
+  for (Mode mode : {kFlat, kRoundedRect}) {
+    for (int row = 0; row < 5; ++row) {
+      if (ys[row + 1] <= ys[row]) continue;
+      for (int column = 0; column < 5;) {
+        int end = column + 1;
+        while (end < 5 && plain(end, row) == plain(column, row)) ++end;
+        if ((plain(column, row) ? kFlat : kRoundedRect) == mode && xs[end] > xs[column])
+          piece(xs[column], ys[row], xs[end], ys[row + 1], mode);
+        column = end;
+      }
+    }
+  }
 }
 
 void Renderer2D::drawSprite(std::string_view name, const Rect& rect, Color tint,
                             float rotationDegrees) {
   if (tint.a <= 0) return;
-  std::optional<AtlasRegion> region = impl_->atlas->sprite(name);
-  if (!region) {
+  std::optional<SpriteContent> content = impl_->atlas->spriteContent(name);
+  if (!content) {
     fillRect(rect, Color{1, 0, 1, 1});
     return;
   }
+  if (content->x1 <= content->x0) return;  // an empty picture
+  // The quad covers only the part of the square with colour in it.
   const float cx = rect.x + rect.width * 0.5f, cy = rect.y + rect.height * 0.5f;
   const float angle = rotationDegrees * std::numbers::pi_v<float> / 180.0f;
   const float c = std::cos(angle), s = std::sin(angle);
   Vec2 corners[4];
-  const Vec2 offsets[4] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+  const Vec2 offsets[4] = {{content->x0, content->y0}, {content->x1, content->y0}, {content->x0, content->y1},
+                           {content->x1, content->y1}};
   for (int i = 0; i < 4; ++i) {
-    float ox = offsets[i].x * rect.width * 0.5f, oy = offsets[i].y * rect.height * 0.5f;
+    float ox = (offsets[i].x - 0.5f) * rect.width, oy = (offsets[i].y - 0.5f) * rect.height;
     corners[i] = {cx + c * ox - s * oy, cy + s * ox + c * oy};
   }
-  const Vec2 uvs[4] = {{region->u0, region->v0}, {region->u1, region->v0},
-                       {region->u0, region->v1}, {region->u1, region->v1}};
+  const AtlasRegion& region = content->region;
+  const Vec2 uvs[4] = {{region.u0, region.v0}, {region.u1, region.v0},
+                       {region.u0, region.v1}, {region.u1, region.v1}};
   const float params[4] = {0, 0, 0, 0};
   impl_->quad(corners, uvs, tint, tint, {0, 0, 0, 0}, params, kSprite);
 }
@@ -328,12 +461,26 @@ void Renderer2D::end() {
   Impl& d = *impl_;
   d.drawCalls = 0;
   d.pixelsDrawn = d.pixelsQueued;
-  const std::size_t quads = d.vertices.size() / 4;
+  const std::size_t quads = d.quadBounds.size();
   if (quads == 0) return;
+  // Regroup the vertices batch by batch, each batch keeping the order its quads came in.
+  std::size_t first = 0;
+  for (Batch& b : d.batches) {
+    b.firstQuad = first;
+    first += b.quadCount;
+  }
+  d.drawOrder.resize(d.vertices.size());
+  std::vector<std::size_t>& filled = d.batchFill;
+  filled.assign(d.batches.size(), 0);
+  for (std::size_t q = 0; q < quads; ++q) {
+    const std::size_t b = d.quadBatch[q];
+    std::copy_n(d.vertices.begin() + static_cast<std::ptrdiff_t>(q * 4), 4,
+                d.drawOrder.begin() + static_cast<std::ptrdiff_t>((d.batches[b].firstQuad + filled[b]++) * 4));
+  }
   glBindVertexArray(d.vao.get());
   glBindBuffer(GL_ARRAY_BUFFER, d.vertexBuffer.get());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(UiVertex)),
-               d.vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.drawOrder.size() * sizeof(UiVertex)),
+               d.drawOrder.data(), GL_STREAM_DRAW);
   if (quads > d.indexQuads) {
     d.indexQuads = std::max<std::size_t>(quads, 2 * d.indexQuads);
     std::vector<GLuint> indices;
@@ -348,7 +495,6 @@ void Renderer2D::end() {
   glViewport(0, 0, d.windowWidth, d.windowHeight);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   for (const Program& program : d.programs) {
     glUseProgram(program.get());
@@ -367,6 +513,8 @@ void Renderer2D::end() {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
+    if (b.blended) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
     glUseProgram(d.programs[b.mode].get());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(GLuint)));
@@ -377,6 +525,7 @@ void Renderer2D::end() {
   glBindVertexArray(0);
 }
 
+bool Renderer2D::coversWindow() const { return impl_->coversWindow; }
 bool Renderer2D::hasSprite(std::string_view name) const { return impl_->atlas->sprite(name).has_value(); }
 const Font& Renderer2D::font() const { return *impl_->font; }
 int Renderer2D::lastFrameDrawCalls() const { return impl_->drawCalls; }

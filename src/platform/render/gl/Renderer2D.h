@@ -1,6 +1,7 @@
 // The UI overlay, in window pixels with the origin at the top-left corner: rounded
 // rectangles, named sprites and text. Calls between begin() and end() are queued and
-// drawn in order by end() with one draw call per clip rectangle.
+// drawn by end() in as few draw calls as their overlaps allow: one per kind of quad
+// (rect insides, rect edges, sprites, text) where nothing of another kind lies between.
 //
 //   Renderer2D ui;                          // after the Window (its GL context)
 //   ui.begin(windowWidth, windowHeight);
@@ -80,6 +81,9 @@ class Renderer2D {
   void clearClip();
   void end();
 
+  // Whether what is queued since begin() is opaque over the whole window (a full-window
+  // panel): nothing drawn before end() would show, so the scene behind need not be drawn.
+  bool coversWindow() const;
   bool hasSprite(std::string_view name) const;
   const Font& font() const;
   int lastFrameDrawCalls() const;

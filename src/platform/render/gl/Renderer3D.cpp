@@ -11,6 +11,7 @@
 
 #include "platform/render/gl/DrawList3D.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/GroundShadowArea.h"
 #include "platform/render/gl/RenderTarget.h"
 #include "platform/render/gl/ShadowCasters.h"
 #include "platform/render/gl/ShadowMap.h"
@@ -69,6 +70,8 @@ struct Renderer3D::Impl {
   Buffer instanceBuffer{newBuffer()}, casterBuffer{newBuffer()}, quadBuffer{newBuffer()},
       particleBuffer{newBuffer()};
   VertexArray groundVao{newVertexArray()}, skyVao{newVertexArray()}, particleVao{newVertexArray()};
+  Buffer groundBuffer{newBuffer()};
+  std::vector<Vec2> groundCorners;  // world x, z of the ground's triangles
   ShadowMap shadowMap;
   ShadowCasters casters;
   SortedMeshes casterGroups;
@@ -120,9 +123,9 @@ Renderer3D::Impl::Impl() {
   const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
   glBindBuffer(GL_ARRAY_BUFFER, quadBuffer.get());
   glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-  for (GLuint vao : {groundVao.get(), particleVao.get()}) {
+  for (auto [vao, buffer] : {std::pair{groundVao.get(), groundBuffer.get()}, std::pair{particleVao.get(), quadBuffer.get()}}) {
     glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer.get());
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
   }
@@ -210,22 +213,63 @@ void Renderer3D::Impl::drawGround(const Scene3D& scene, const Mat4& viewProjecti
                                   const std::optional<ShadowView>& shadow, Vec2 fog) {
   const Environment& env = scene.environment;
   const Camera& cam = scene.camera;
-  GLuint p = groundProgram.get(shadow.has_value());
-  useLitProgram(p, scene, viewProjection, shadow, fog);
-  glUniform4f(uniform(p, "uGround"), cam.position.x, env.groundHeight, cam.position.z, cam.farPlane);
-  // Flat ground is lit the same everywhere: work its two colours out once, here.
-  Vec3 shaded = times(env.ground, env.ambient);
-  float sun = std::max(-normalize(env.lightDirection).y, 0.0f);
-  setVec3(p, "uGroundShaded", shaded);
-  setVec3(p, "uGroundLit", shaded + times(env.ground, env.light) * sun);
-  glUniform1f(uniform(p, "uTile"), env.groundTile);
+  // The ground reaches the far plane all round the camera. Shadows fall on a part of it
+  // only: that part is drawn with the shadow lookups, the cells around it without.
+  const float x0 = cam.position.x - cam.farPlane, x1 = cam.position.x + cam.farPlane;
+  const float z0 = cam.position.z - cam.farPlane, z1 = cam.position.z + cam.farPlane;
+  std::optional<GroundArea> shadowed;
+  if (shadow && !scene.customMeshes.empty()) {
+    shadowed = GroundArea{x0, z0, x1, z1};  // shapes given triangle by triangle: no bounds kept
+  } else if (shadow) {
+    // The filter's reach and the lookup's offset off the ground, along the sunlight.
+    const Vec3 sun = normalize(env.lightDirection);
+    const float slant = std::sqrt(sun.x * sun.x + sun.z * sun.z) / std::max(-sun.y, 0.05f);
+    shadowed = groundShadowArea(scene.meshes, sun, env.groundHeight, shadow->texelSize * (4 + 2 * slant));
+  }
+  if (shadowed) {
+    shadowed = GroundArea{std::clamp(shadowed->minX, x0, x1), std::clamp(shadowed->minZ, z0, z1),
+                          std::clamp(shadowed->maxX, x0, x1), std::clamp(shadowed->maxZ, z0, z1)};
+    if (shadowed->maxX <= shadowed->minX || shadowed->maxZ <= shadowed->minZ) shadowed.reset();
+  }
+  groundCorners.clear();
+  auto cell = [&](float ax, float az, float bx, float bz) {
+    if (bx <= ax || bz <= az) return;
+    for (Vec2 corner : {Vec2{ax, az}, Vec2{bx, az}, Vec2{ax, bz}, Vec2{ax, bz}, Vec2{bx, az}, Vec2{bx, bz}})
+      groundCorners.push_back(corner);
+  };
+  // Cells on one grid share their edges exactly, so no pixel falls between them.
+  const float xs[4] = {x0, shadowed ? shadowed->minX : x1, shadowed ? shadowed->maxX : x1, x1};
+  const float zs[4] = {z0, shadowed ? shadowed->minZ : z1, shadowed ? shadowed->maxZ : z1, z1};
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column)
+      if (!shadowed || row != 1 || column != 1) cell(xs[column], zs[row], xs[column + 1], zs[row + 1]);
+  const auto plainCorners = static_cast<GLsizei>(groundCorners.size());
+  if (shadowed) cell(xs[1], zs[1], xs[2], zs[2]);
+  glBindBuffer(GL_ARRAY_BUFFER, groundBuffer.get());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(groundCorners.size() * sizeof(Vec2)), groundCorners.data(),
+               GL_STREAM_DRAW);
+
   // Pushed back a little so course pieces lying on the ground win the depth test.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.0f, 4.0f);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(groundVao.get());
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-  ++stats.drawCalls;
+  auto drawPart = [&](const std::optional<ShadowView>& partShadow, GLint first, GLsizei count) {
+    if (count == 0) return;
+    GLuint p = groundProgram.get(partShadow.has_value());
+    useLitProgram(p, scene, viewProjection, partShadow, fog);
+    glUniform1f(uniform(p, "uGroundHeight"), env.groundHeight);
+    // Flat ground is lit the same everywhere: work its two colours out once, here.
+    Vec3 inShade = times(env.ground, env.ambient);
+    float sun = std::max(-normalize(env.lightDirection).y, 0.0f);
+    setVec3(p, "uGroundShaded", inShade);
+    setVec3(p, "uGroundLit", inShade + times(env.ground, env.light) * sun);
+    glUniform1f(uniform(p, "uTile"), env.groundTile);
+    glDrawArrays(GL_TRIANGLES, first, count);
+    ++stats.drawCalls;
+  };
+  drawPart(std::nullopt, 0, plainCorners);
+  drawPart(shadow, plainCorners, static_cast<GLsizei>(groundCorners.size()) - plainCorners);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 

@@ -115,9 +115,9 @@ void main() {}
 )";
 
 const char* const kGroundVertex = R"(
-layout(location = 0) in vec2 aCorner;
+layout(location = 0) in vec2 aGround;  // world x, z
 uniform mat4 uViewProjection;
-uniform vec4 uGround;  // centre x, height, centre z, half size
+uniform float uGroundHeight;
 out vec3 vWorld;
 #if SHADOWS
 uniform mat4 uShadowMatrix;
@@ -125,7 +125,7 @@ uniform float uShadowNormalOffset;
 out vec3 vShadowCoord;
 #endif
 void main() {
-  vec4 world = vec4(uGround.x + aCorner.x * uGround.w, uGround.y, uGround.z + aCorner.y * uGround.w, 1.0);
+  vec4 world = vec4(aGround.x, uGroundHeight, aGround.y, 1.0);
   vWorld = world.xyz;
 #if SHADOWS
   vShadowCoord = (uShadowMatrix * (world + vec4(0.0, uShadowNormalOffset, 0.0, 0.0))).xyz;

@@ -14,6 +14,11 @@ struct Placement {
   int x, y, width, height;
 };
 
+// How far a sprite's colour can spread from its texels once mipmapped and filtered: the
+// coarsest level's texels average blocks of 2^(levels-1) texels, and a filtered lookup
+// reads the two nearest of them.
+constexpr int kContentSpread = 2 << (UiAtlas::kMipLevels - 1);
+
 // Every mipmap level then halves exactly.
 int roundUpForMipmaps(int v) {
   const int step = 1 << (UiAtlas::kMipLevels - 1);
@@ -59,12 +64,29 @@ UiAtlas::UiAtlas(const Font& font) {
     return AtlasRegion{static_cast<float>(p.x) / w, static_cast<float>(p.y) / h,
                        static_cast<float>(p.x + p.width) / w, static_cast<float>(p.y + p.height) / h};
   };
+  std::vector<Placement> content(names.size());  // within each sprite's square
   parallelFor(static_cast<int>(names.size()), [&](int i) {
     Image art = drawSprite(names[i], kSpriteSize);
-    for (int row = 0; row < kSpriteSize; ++row)
+    int x0 = kSpriteSize, y0 = kSpriteSize, x1 = 0, y1 = 0;
+    for (int row = 0; row < kSpriteSize; ++row) {
       std::copy_n(art.pixel(0, row), kSpriteSize * 4, image_.pixel(spots[i].x, spots[i].y + row));
+      for (int col = 0; col < kSpriteSize; ++col)
+        if (art.pixel(col, row)[3] > 0) x0 = std::min(x0, col), x1 = std::max(x1, col + 1), y0 = std::min(y0, row), y1 = std::max(y1, row + 1);
+    }
+    if (x1 <= x0) x0 = x1 = y0 = y1 = kSpriteSize / 2;  // nothing drawn: an empty square
+    else {
+      x0 = std::max(x0 - kContentSpread, 0), y0 = std::max(y0 - kContentSpread, 0);
+      x1 = std::min(x1 + kContentSpread, kSpriteSize), y1 = std::min(y1 + kContentSpread, kSpriteSize);
+    }
+    content[static_cast<std::size_t>(i)] = {x0, y0, x1 - x0, y1 - y0};
   });
-  for (std::size_t i = 0; i < names.size(); ++i) sprites_.emplace_back(names[i], region(spots[i]));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const Placement& c = content[i];
+    const float size = kSpriteSize;
+    sprites_.push_back({names[i], region(spots[i]),
+                        {region({spots[i].x + c.x, spots[i].y + c.y, c.width, c.height}), c.x / size, c.y / size,
+                         (c.x + c.width) / size, (c.y + c.height) / size}});
+  }
 
   glyphs_.resize(glyphs.size());
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
@@ -81,8 +103,14 @@ UiAtlas::UiAtlas(const Font& font) {
 }
 
 std::optional<AtlasRegion> UiAtlas::sprite(std::string_view name) const {
-  for (const auto& [spriteName, region] : sprites_)
-    if (spriteName == name) return region;
+  for (const Sprite& s : sprites_)
+    if (s.name == name) return s.region;
+  return std::nullopt;
+}
+
+std::optional<SpriteContent> UiAtlas::spriteContent(std::string_view name) const {
+  for (const Sprite& s : sprites_)
+    if (s.name == name) return s.content;
   return std::nullopt;
 }
 

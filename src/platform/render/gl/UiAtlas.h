@@ -17,6 +17,14 @@ struct AtlasRegion {
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // texture coordinates, v = 0 at the top row
 };
 
+// Where a sprite has any colour at all, at every mipmap level: the part of its square
+// worth drawing, as a region of the atlas and as the fraction of the square it covers
+// (0..1, y down). Quads cut to it shade no empty texels.
+struct SpriteContent {
+  AtlasRegion region;
+  float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+};
+
 class UiAtlas {
  public:
   static constexpr int kWidth = 2048;
@@ -33,11 +41,17 @@ class UiAtlas {
   // the largest texture would only take memory.
   Image releaseImage() { return std::move(image_); }
   std::optional<AtlasRegion> sprite(std::string_view name) const;
+  std::optional<SpriteContent> spriteContent(std::string_view name) const;
   const AtlasRegion& glyph(int glyph) const { return glyphs_[glyph]; }  // Font::glyphs() index
 
  private:
   Image image_;
-  std::vector<std::pair<std::string_view, AtlasRegion>> sprites_;
+  struct Sprite {
+    std::string_view name;
+    AtlasRegion region;
+    SpriteContent content;
+  };
+  std::vector<Sprite> sprites_;
   std::vector<AtlasRegion> glyphs_;
 };
 

@@ -266,7 +266,8 @@ TEST_F(GlPixels, UiRectanglesSpritesAndText) {
   overlay.drawSprite("circle", {10, 50, 30, 30}, {0, 1, 0, 1});
   overlay.drawText("Hi!", 50, 52, 28, {1, 1, 1, 1});
   overlay.end();
-  EXPECT_EQ(overlay.lastFrameDrawCalls(), 3) << "one draw for each run of one kind: rects, sprite, text";
+  EXPECT_EQ(overlay.lastFrameDrawCalls(), 4)
+      << "one draw for each run of one kind: a large rect's plain inside, rect edges, sprite, text";
   Image image = readBackBuffer(kWidth, kHeight);
 
   EXPECT_TRUE(near(image.color(35, 25), {1, 1, 1, 1})) << "inside the plain rect";
@@ -288,6 +289,84 @@ TEST_F(GlPixels, UiRectanglesSpritesAndText) {
     }
   EXPECT_GT(inked, 60) << "the text drew";
   EXPECT_EQ(strays, 0) << "nothing outside the measured box";
+}
+
+TEST_F(GlPixels, UiLargeRectIsSeamlessFromEdgeToEdge) {
+  // Large enough to be drawn as a plain inside and its edge pieces: no seam, gap or
+  // double blend may show where they meet.
+  Scene3D scene = plainScene();
+  scene.environment.showGround = false;
+  renderer_->render(scene, kWidth, kHeight);
+  ui().begin(kWidth, kHeight);
+  ui().drawRect({10, 10, 140, 70}, {.fill = {1, 1, 1, 0.8f}, .fillBottom = {0.2f, 0.2f, 0.2f, 0.8f}, .cornerRadius = 14,
+                                    .outlineWidth = 3, .outline = {0, 0, 0, 1}});
+  ui().end();
+  Image image = readBackBuffer(kWidth, kHeight);
+  for (int y = 14; y < 76; ++y) {
+    const Color rowStart = image.color(80, y);
+    for (int x = 14; x < 146; ++x) {
+      if ((x < 24 || x > 135) && (y < 24 || y > 65)) continue;  // the rounded corners
+      ASSERT_TRUE(near(image.color(x, y), rowStart, 0.005f)) << "one colour along row " << y << ", at x " << x;
+    }
+    ASSERT_LE(image.color(80, y).r, image.color(80, y - 1).r + 0.002f) << "darker towards the bottom, row " << y;
+  }
+  EXPECT_GT(image.color(80, 14).r, image.color(80, 75).r + 0.4f) << "the gradient";
+  EXPECT_TRUE(near(image.color(11, 45), {0, 0, 0, 1})) << "the outline";
+  EXPECT_TRUE(near(image.color(11, 11), kSky)) << "beyond the rounded corner";
+}
+
+TEST_F(GlPixels, UiQuadsStayInTheOrderTheyWereDrawn) {
+  Scene3D scene = plainScene();
+  scene.environment.showGround = false;
+  renderer_->render(scene, kWidth, kHeight);
+  Renderer2D& overlay = ui();
+  overlay.begin(kWidth, kHeight);
+  overlay.fillRect({5, 5, 100, 80}, {1, 1, 1, 1});
+  overlay.drawText("HH", 10, 10, 40, {0, 0, 0, 1});
+  overlay.fillRect({10, 10, 20, 20}, {1, 0, 0, 1});  // over the text
+  overlay.fillRect({120, 10, 20, 20}, {0, 1, 0, 1}); // beside everything: joins the red rect's draw
+  overlay.end();
+  Image image = readBackBuffer(kWidth, kHeight);
+  EXPECT_TRUE(near(image.color(20, 20), {1, 0, 0, 1})) << "the red rect covers the text under it";
+  EXPECT_TRUE(near(image.color(130, 20), {0, 1, 0, 1}));
+  int inked = 0;
+  for (int y = 32; y < 60; ++y)
+    for (int x = 10; x < 80; ++x) inked += image.color(x, y).r < 0.5f;
+  EXPECT_GT(inked, 40) << "the text shows over the white rect";
+  EXPECT_EQ(overlay.lastFrameDrawCalls(), 4) << "white inside, edges, text, the two small rects";
+}
+
+TEST_F(GlPixels, UiPanelOverTheWholeWindowHidesWhatCameBefore) {
+  struct Case {
+    const char* what;
+    RectStyle style;
+    bool covers;
+  };
+  const Case cases[] = {
+      {"opaque", {.fill = {0, 0, 1, 1}}, true},
+      {"opaque with an opaque outline", {.fill = {0, 0, 1, 1}, .outlineWidth = 2, .outline = {0, 0, 0, 1}}, true},
+      {"see-through", {.fill = {0, 0, 1, 0.9f}}, false},
+      {"fading to see-through", {.fill = {0, 0, 1, 1}, .fillBottom = {0, 0, 1, 0.5f}}, false},
+      {"rounded corners", {.fill = {0, 0, 1, 1}, .cornerRadius = 8}, false},
+  };
+  const float w = kWidth, h = kHeight;
+  for (const Case& c : cases) {
+    ui().begin(kWidth, kHeight);
+    ui().fillRect({10, 10, 30, 30}, {1, 0, 0, 1});
+    ui().drawRect({0, 0, w, h}, c.style);
+    EXPECT_EQ(ui().coversWindow(), c.covers) << c.what;
+    ui().end();
+    EXPECT_DOUBLE_EQ(ui().lastFramePixels(), c.covers ? w * h : w * h + 32 * 32) << c.what;
+  }
+  ui().begin(kWidth, kHeight);
+  ui().fillRect({0, 0, w, h}, {0, 0, 1, 1});
+  ui().fillRect({10, 10, 30, 30}, {1, 0, 0, 1});
+  EXPECT_TRUE(ui().coversWindow()) << "what is drawn over the panel still shows";
+  ui().end();
+  Image image = readBackBuffer(kWidth, kHeight);
+  EXPECT_TRUE(near(image.color(25, 25), {1, 0, 0, 1}));
+  EXPECT_TRUE(near(image.color(100, 60), {0, 0, 1, 1}));
+  EXPECT_TRUE(near(image.color(0, 0), {0, 0, 1, 1})) << "out to the window's corner";
 }
 
 TEST_F(GlPixels, UiClipKeepsDrawingInsideTheRect) {

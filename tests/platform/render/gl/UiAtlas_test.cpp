@@ -49,6 +49,35 @@ TEST(UiAtlas, EverySpriteAndGlyphHasItsOwnPlaceWithRoomForMipmaps) {
   }
 }
 
+TEST(UiAtlas, SpriteContentHoldsEveryColouredTexelWithRoomForMipmaps) {
+  Font font(Font::findUiFontFile());
+  UiAtlas atlas(font);
+  const Image& image = atlas.image();
+  const int size = UiAtlas::kSpriteSize;
+  const int spread = 2 << (UiAtlas::kMipLevels - 1);  // the coarsest level's filter reach
+  int trimmed = 0;
+  for (std::string_view name : spriteNames()) {
+    const Texels square = texels(*atlas.sprite(name), image);
+    const SpriteContent content = *atlas.spriteContent(name);
+    const Texels c = texels(content.region, image);
+    EXPECT_EQ(c.x0 - square.x0, std::lround(content.x0 * size)) << name << ": region and fraction agree";
+    EXPECT_EQ(c.y1 - square.y0, std::lround(content.y1 * size)) << name;
+    // Each coloured texel lies `spread` inside the content, unless the content reaches the
+    // square's own edge there.
+    auto roomy = [&](int v, int lo, int hi, int squareLo, int squareHi) {
+      return (v - spread >= lo || lo == squareLo) && (v + 1 + spread <= hi || hi == squareHi);
+    };
+    for (int y = square.y0; y < square.y1; ++y)
+      for (int x = square.x0; x < square.x1; ++x) {
+        if (image.pixel(x, y)[3] == 0) continue;
+        ASSERT_TRUE(roomy(x, c.x0, c.x1, square.x0, square.x1) && roomy(y, c.y0, c.y1, square.y0, square.y1))
+            << name << ": coloured texel " << x - square.x0 << "," << y - square.y0 << " too near the content's edge";
+      }
+    trimmed += (c.x1 - c.x0) * (c.y1 - c.y0) < size * size;
+  }
+  EXPECT_GT(trimmed, 0) << "some sprites leave part of their square empty";
+}
+
 TEST(UiAtlas, HoldsTheSpritePicturesAndGlyphDistances) {
   Font font(Font::findUiFontFile());
   UiAtlas atlas(font);
