@@ -32,14 +32,13 @@ std::optional<ShadowView> shadowViewFor(const Camera& camera, const Environment&
   Vec3 up = cross(travel, right);
   // Snap the square to steps of whole texels: shadow edges do not crawl as the camera
   // moves, and between steps the view is the same, so the course map can be kept.
+  // Height along the light does not move the picture: keep the eye on a fixed grid too.
+  // The centre is rebuilt from its whole steps alone, so within a step it is the same
+  // to the last bit (moving it by the rounding error would redraw the map every frame).
   float texel = 2 * radius / static_cast<float>(mapSize);
   float step = texel * kStepTexels;
-  float along = dot(centre, right), above = dot(centre, up);
-  centre = centre + right * (std::round(along / step) * step - along) +
-           up * (std::round(above / step) * step - above);
-  // Height along the light does not move the picture: keep the eye on a fixed grid too.
-  float depth = dot(centre, travel);
-  centre = centre + travel * (std::round(depth / step) * step - depth);
+  auto steps = [&](Vec3 axis) { return std::round(dot(centre, axis) / step) * step; };
+  centre = right * steps(right) + up * steps(up) + travel * steps(travel);
 
   Vec3 eye = centre - travel * (kDepthRange * 0.5f);
   Mat4 lightView = {right.x, up.x, travel.x, 0, right.y, up.y, travel.y, 0,

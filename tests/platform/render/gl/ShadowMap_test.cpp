@@ -88,19 +88,23 @@ TEST(ShadowMap, MovesInWholeTexelsSoShadowEdgesStayStill) {
 TEST(ShadowMap, KeepsItsViewThroughSmallMovesSoTheCourseMapCanBeKept) {
   Environment env;
   env.lightDirection = {0.4f, -1, 0.3f};
-  Camera camera;
-  camera.position = {1.3f, 2, 0.6f};
-  auto start = shadowViewFor(camera, env, 1024);
   struct Case {
+    Vec3 from;
     Vec3 move;
     bool same;
   };
-  for (Case c : {Case{{0.2f, 0, 0}, true}, Case{{0, 0.3f, 0.1f}, true}, Case{{12, 0, 0}, false}, Case{{0, 0, -9}, false}}) {
-    Camera moved = camera;
-    moved.position = camera.position + c.move;
-    auto view = shadowViewFor(moved, env, 1024);
+  // Far from the origin the rounding of a small move must not change the view either.
+  const Vec3 nearOrigin{1.3f, 2, 0.6f}, farOut{-163.7f, 21.4f, 947.2f};
+  for (Case c : {Case{nearOrigin, {0.2f, 0, 0}, true}, Case{nearOrigin, {0, 0.3f, 0.1f}, true},
+                 Case{nearOrigin, {12, 0, 0}, false}, Case{nearOrigin, {0, 0, -9}, false},
+                 Case{farOut, {0.011f, 0.007f, 0.013f}, true}, Case{farOut, {0, 0, 0.2f}, true}}) {
+    Camera camera, moved;
+    camera.position = c.from;
+    moved.position = c.from + c.move;
+    auto start = shadowViewFor(camera, env, 1024), view = shadowViewFor(moved, env, 1024);
     ASSERT_TRUE(start && view);
-    EXPECT_EQ(*view == *start, c.same) << "moved " << c.move.x << "," << c.move.y << "," << c.move.z;
+    EXPECT_EQ(*view == *start, c.same) << "from " << c.from.x << "," << c.from.y << "," << c.from.z << " moved "
+                                       << c.move.x << "," << c.move.y << "," << c.move.z;
   }
 }
 
