@@ -62,21 +62,28 @@ void CustomMeshCache::prepare(const std::vector<CustomMeshInstance>& instances) 
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(GpuInstance)), data.data(), GL_STREAM_DRAW);
 }
 
+void CustomMeshCache::drawOne(std::size_t i, bool setWinding) const {
+  const auto [g, mirrored] = draws_[i];
+  glBindVertexArray(g->vao.get());
+  const std::size_t base = i * sizeof(GpuInstance);
+  for (GLuint column = 0; column < 4; ++column)
+    glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(GpuInstance), byteOffset(base + column * 4 * sizeof(float)));
+  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(GpuInstance), byteOffset(base + offsetof(GpuInstance, color)));
+  glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, sizeof(GpuInstance), byteOffset(base + offsetof(GpuInstance, layer)));
+  if (setWinding) glFrontFace(mirrored ? GL_CCW : GL_CW);
+  glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+}
+
 int CustomMeshCache::draw(bool setWinding) const {
-  if (draws_.empty()) return 0;
   glBindBuffer(GL_ARRAY_BUFFER, instances_.get());
-  for (std::size_t i = 0; i < draws_.size(); ++i) {
-    const auto [g, mirrored] = draws_[i];
-    glBindVertexArray(g->vao.get());
-    const std::size_t base = i * sizeof(GpuInstance);
-    for (GLuint column = 0; column < 4; ++column)
-      glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(GpuInstance), byteOffset(base + column * 4 * sizeof(float)));
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(GpuInstance), byteOffset(base + offsetof(GpuInstance, color)));
-    glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, sizeof(GpuInstance), byteOffset(base + offsetof(GpuInstance, layer)));
-    if (setWinding) glFrontFace(mirrored ? GL_CCW : GL_CW);
-    glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, 1);
-  }
+  for (std::size_t i = 0; i < draws_.size(); ++i) drawOne(i, setWinding);
   return static_cast<int>(draws_.size());
+}
+
+int CustomMeshCache::draw(const std::vector<std::size_t>& which) const {
+  glBindBuffer(GL_ARRAY_BUFFER, instances_.get());
+  for (std::size_t i : which) drawOne(i, false);
+  return static_cast<int>(which.size());
 }
 
 }  // namespace engine::gl

@@ -37,6 +37,9 @@ class CustomMeshCache {
   // Draws every instance prepared, with the lit or depth program already in use.
   // Returns the number of draw calls.
   int draw(bool setWinding) const;
+  // Draws the instances at these places in the prepared list (for the depth program:
+  // the winding is left alone).
+  int draw(const std::vector<std::size_t>& which) const;
 
  private:
   struct Geometry {
@@ -45,6 +48,8 @@ class CustomMeshCache {
     int indexCount = 0;
     std::uint64_t lastUsed = 0;
   };
+  void drawOne(std::size_t i, bool setWinding) const;
+
   std::unordered_map<std::uint64_t, Geometry> geometry_;
   std::vector<std::pair<const Geometry*, bool>> draws_;  // geometry, mirrored
   Buffer instances_;

@@ -84,7 +84,8 @@ struct Renderer3D::Impl {
 
   Impl();
   void drawGroups(GLuint buffer, const std::vector<DrawGroup>& groups, bool setWinding);
-  void drawCasters(const std::vector<MeshInstance>& meshes, const ShadowView& view);
+  void drawCasters(const std::vector<MeshInstance>& meshes, const std::vector<std::size_t>& custom,
+                   const ShadowView& view);
   void drawShadows(const Scene3D& scene, const ShadowView& view);
   void useLitProgram(GLuint program, const Scene3D& scene, const Mat4& viewProjection,
                      const std::optional<ShadowView>& shadow, Vec2 fog);
@@ -163,29 +164,28 @@ void Renderer3D::Impl::drawGroups(GLuint buffer, const std::vector<DrawGroup>& g
   }
 }
 
-void Renderer3D::Impl::drawCasters(const std::vector<MeshInstance>& meshes, const ShadowView& view) {
-  if (meshes.empty()) return;
-  sortMeshes(meshes, identity(), casterGroups);
-  glBindBuffer(GL_ARRAY_BUFFER, casterBuffer.get());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(casterGroups.instances.size() * sizeof(GpuInstance)),
-               casterGroups.instances.data(), GL_STREAM_DRAW);
+void Renderer3D::Impl::drawCasters(const std::vector<MeshInstance>& meshes,
+                                   const std::vector<std::size_t>& custom, const ShadowView& view) {
+  if (meshes.empty() && custom.empty()) return;
   setMat4(shadowMap.depthProgram(), "uLightViewProjection", view.lightViewProjection);
-  drawGroups(casterBuffer.get(), casterGroups.solid, false);
+  if (!meshes.empty()) {
+    sortMeshes(meshes, identity(), casterGroups);
+    glBindBuffer(GL_ARRAY_BUFFER, casterBuffer.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(casterGroups.instances.size() * sizeof(GpuInstance)),
+                 casterGroups.instances.data(), GL_STREAM_DRAW);
+    drawGroups(casterBuffer.get(), casterGroups.solid, false);
+  }
+  stats.drawCalls += customMeshes.draw(custom);
 }
 
 void Renderer3D::Impl::drawShadows(const Scene3D& scene, const ShadowView& view) {
-  casters.update(scene.meshes);
+  casters.update(scene.meshes, scene.customMeshes);
   if (!shadowMap.courseMapIsFor(view, casters.stillKey())) {
     shadowMap.beginCourse(view, casters.stillKey());
-    drawCasters(casters.still(), view);
+    drawCasters(casters.still(), casters.stillCustom(), view);
   }
   shadowMap.beginFrame();
-  drawCasters(casters.moving(), view);
-  // Meshes given triangle by triangle are drawn into every frame's map (they may move).
-  if (!scene.customMeshes.empty()) {
-    setMat4(shadowMap.depthProgram(), "uLightViewProjection", view.lightViewProjection);
-    stats.drawCalls += customMeshes.draw(false);
-  }
+  drawCasters(casters.moving(), casters.movingCustom(), view);
   shadowMap.end();
 }
 

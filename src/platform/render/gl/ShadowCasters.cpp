@@ -15,25 +15,40 @@ bool casts(const MeshInstance& m) { return m.color.a >= 0.999f; }  // solid, as 
 
 }  // namespace
 
-void ShadowCasters::update(const std::vector<MeshInstance>& meshes) {
-  if (tracked_.size() != meshes.size()) tracked_.assign(meshes.size(), {Shape::Box, {}, -1});
+bool ShadowCasters::settled(std::vector<Tracked>& tracked, std::size_t i, std::uint64_t what, const Mat4& model) {
+  Tracked& t = tracked[i];
+  const bool inPlace = t.framesInPlace >= 0 && t.what == what && t.model == model;
+  t = {what, model, inPlace ? t.framesInPlace + 1 : 0};
+  return t.framesInPlace >= kFramesToSettle;
+}
+
+void ShadowCasters::addToKey(std::size_t i, std::uint64_t what, const Mat4& model) {
+  stillKey_ = mix(stillKey_, &i, sizeof i);
+  stillKey_ = mix(stillKey_, &what, sizeof what);
+  stillKey_ = mix(stillKey_, model.data(), sizeof(Mat4));
+}
+
+void ShadowCasters::update(const std::vector<MeshInstance>& meshes, const std::vector<CustomMeshInstance>& customMeshes) {
+  if (tracked_.size() != meshes.size()) tracked_.assign(meshes.size(), {0, {}, -1});
+  if (trackedCustom_.size() != customMeshes.size()) trackedCustom_.assign(customMeshes.size(), {0, {}, -1});
   still_.clear();
   moving_.clear();
+  stillCustom_.clear();
+  movingCustom_.clear();
   stillKey_ = 14695981039346656037ull;
   for (std::size_t i = 0; i < meshes.size(); ++i) {
     const MeshInstance& m = meshes[i];
-    Tracked& t = tracked_[i];
-    const bool inPlace = t.framesInPlace >= 0 && t.shape == m.shape && t.model == m.model;
-    t = {m.shape, m.model, inPlace ? t.framesInPlace + 1 : 0};
+    const auto shape = static_cast<std::uint64_t>(m.shape);
+    const bool still = settled(tracked_, i, shape, m.model);
     if (!casts(m)) continue;
-    if (t.framesInPlace < kFramesToSettle) {
-      moving_.push_back(m);
-      continue;
-    }
-    still_.push_back(m);
-    stillKey_ = mix(stillKey_, &i, sizeof i);
-    stillKey_ = mix(stillKey_, &m.shape, sizeof m.shape);
-    stillKey_ = mix(stillKey_, m.model.data(), sizeof(Mat4));
+    (still ? still_ : moving_).push_back(m);
+    if (still) addToKey(i, shape, m.model);
+  }
+  for (std::size_t i = 0; i < customMeshes.size(); ++i) {
+    const CustomMeshInstance& m = customMeshes[i];
+    const bool still = settled(trackedCustom_, i, m.mesh.id, m.model);
+    (still ? stillCustom_ : movingCustom_).push_back(i);
+    if (still) addToKey(i, m.mesh.id, m.model);
   }
 }
 

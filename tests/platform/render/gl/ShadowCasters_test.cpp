@@ -13,19 +13,21 @@ std::vector<MeshInstance> courseAndCar(float carX) {
           {Shape::Box, trs({3, 1, 5}, {}, {1, 1, 1}), {0, 0, 1, 0.5f}}};  // see-through marker
 }
 
+const std::vector<CustomMeshInstance> kNoCustomMeshes;
+
 void settle(ShadowCasters& casters, float carX) {
-  for (int i = 0; i <= ShadowCasters::kFramesToSettle; ++i) casters.update(courseAndCar(carX));
+  for (int i = 0; i <= ShadowCasters::kFramesToSettle; ++i) casters.update(courseAndCar(carX), kNoCustomMeshes);
 }
 
 TEST(ShadowCasters, ShapesSettleIntoTheCourseAfterKeepingTheirPlace) {
   ShadowCasters casters;
-  casters.update(courseAndCar(0));
+  casters.update(courseAndCar(0), kNoCustomMeshes);
   EXPECT_EQ(casters.still().size(), 0u) << "a new scene starts all moving";
   EXPECT_EQ(casters.moving().size(), 2u) << "see-through shapes cast no shadow";
   settle(casters, 0);
   EXPECT_EQ(casters.still().size(), 2u);
   const auto key = casters.stillKey();
-  casters.update(courseAndCar(0));
+  casters.update(courseAndCar(0), kNoCustomMeshes);
   EXPECT_EQ(casters.stillKey(), key) << "nothing moved: the course map can be kept";
 }
 
@@ -37,7 +39,7 @@ TEST(ShadowCasters, ACarThatMovesEveryFewFramesStaysMoving) {
   std::uint64_t key = 0;
   for (int frame = 0; frame < 200; ++frame) {
     if (frame % 3 == 0) x += 0.5f;
-    casters.update(courseAndCar(x));
+    casters.update(courseAndCar(x), kNoCustomMeshes);
     if (frame == ShadowCasters::kFramesToSettle + 1) key = casters.stillKey();
     if (frame > ShadowCasters::kFramesToSettle) {
       ASSERT_EQ(casters.moving().size(), 1u) << "frame " << frame;
@@ -50,15 +52,30 @@ TEST(ShadowCasters, TheKeyChangesWhenTheCourseDoes) {
   ShadowCasters casters;
   settle(casters, 0);
   const auto parked = casters.stillKey();
-  casters.update(courseAndCar(1));
+  casters.update(courseAndCar(1), kNoCustomMeshes);
   EXPECT_NE(casters.stillKey(), parked) << "the parked car left the course";
   EXPECT_EQ(casters.moving().size(), 1u);
   settle(casters, 1);
   EXPECT_NE(casters.stillKey(), parked) << "parked somewhere else";
   auto fewer = courseAndCar(1);
   fewer.pop_back();
-  casters.update(fewer);
+  casters.update(fewer, kNoCustomMeshes);
   EXPECT_EQ(casters.still().size(), 0u) << "a shape removed: every place starts over";
+}
+
+TEST(ShadowCasters, CurvedRoadsSettleLikeShapesAndTheirMovesChangeTheKey) {
+  const MeshView bend{7, nullptr, nullptr, 0, nullptr, 0};
+  auto road = [&](float y) { return std::vector<CustomMeshInstance>{{bend, trs({0, y, 30}, {}, {1, 1, 1}), kSolid}}; };
+  ShadowCasters casters;
+  for (int i = 0; i <= ShadowCasters::kFramesToSettle; ++i) {
+    EXPECT_EQ(casters.stillCustom().size(), 0u);
+    casters.update(courseAndCar(0), road(0));
+  }
+  EXPECT_EQ(casters.stillCustom(), std::vector<std::size_t>{0});
+  const auto key = casters.stillKey();
+  casters.update(courseAndCar(0), road(2));
+  EXPECT_EQ(casters.movingCustom(), std::vector<std::size_t>{0}) << "a lifting bridge is drawn each frame";
+  EXPECT_NE(casters.stillKey(), key);
 }
 
 }  // namespace
