@@ -13,6 +13,14 @@
 
 namespace engine::gl {
 
+// An axis-aligned box.
+struct Box {
+  Vec3 low, high;
+  Vec3 corner(int i) const { return {(i & 1 ? high : low).x, (i & 2 ? high : low).y, (i & 4 ? high : low).z}; }
+};
+// The world box around `local` placed by `model`.
+Box placed(const Box& local, const Mat4& model);
+
 // The caller's triangles, valid while the frame is drawn. `normals` may be longer than
 // one: their length scales the surface's colour (painted stripes and tiles).
 struct MeshView {
@@ -40,6 +48,8 @@ class CustomMeshCache {
   // Draws the instances at these places in the prepared list (for the depth program:
   // the winding is left alone).
   int draw(const std::vector<std::size_t>& which) const;
+  // The world box of every instance prepared.
+  void appendBounds(std::vector<Box>& out) const;
 
  private:
   struct Geometry {
@@ -47,11 +57,17 @@ class CustomMeshCache {
     Buffer vertices, indices;
     int indexCount = 0;
     std::uint64_t lastUsed = 0;
+    Box bounds;  // of the positions
   };
   void drawOne(std::size_t i, bool setWinding) const;
 
   std::unordered_map<std::uint64_t, Geometry> geometry_;
-  std::vector<std::pair<const Geometry*, bool>> draws_;  // geometry, mirrored
+  struct Draw {
+    const Geometry* geometry;
+    bool mirrored;
+    Mat4 model;
+  };
+  std::vector<Draw> draws_;
   Buffer instances_;
   std::uint64_t frame_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -52,6 +53,16 @@ Program plainProgram(std::string_view name, const char* vertex, const char* frag
   return Program(buildProgram(name, header(false) + vertex, header(false) + fragment));
 }
 
+// A part of the view drawn with one lit program: what has clip.x * depth + clip.y >= 0
+// while clipping is on, pushed back by `push` depth steps.
+struct ViewPart {
+  bool shadowed = false;
+  Vec2 clip{0, 1};
+  float push = 0;
+};
+
+constexpr Box kUnitShape{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};  // holds every Shape
+
 struct ShapeGeometry {
   VertexArray vao;
   Buffer vertices, indices;
@@ -81,6 +92,8 @@ struct Renderer3D::Impl {
   SortedMeshes meshes;
   CustomMeshCache customMeshes;
   std::vector<GpuParticle> particles;
+  std::vector<ViewPart> parts;
+  std::vector<Box> receivers;
 
   Impl();
   void drawGroups(GLuint buffer, const std::vector<DrawGroup>& groups, bool setWinding);
@@ -90,7 +103,18 @@ struct Renderer3D::Impl {
   void useLitProgram(GLuint program, const Scene3D& scene, const Mat4& viewProjection,
                      const std::optional<ShadowView>& shadow, Vec2 fog);
   void drawGround(const Scene3D& scene, const Mat4& viewProjection,
-                  const std::optional<ShadowView>& shadow, Vec2 fog);
+                  const std::optional<ShadowView>& shadow, Vec2 fog, ViewPart part);
+  // The parts of the view, nearest first, drawn with and without shadows.
+  void splitView(const Scene3D& scene, const Mat4& view, const std::optional<ShadowView>& shadow);
+  GLuint useLitPart(const Scene3D& scene, const Mat4& viewProjection, const std::optional<ShadowView>& shadow,
+                    Vec2 fog, ViewPart part);
+  // The solid meshes and the ground.
+  void drawSolids(const Scene3D& scene, const Mat4& viewProjection,
+                  const std::optional<ShadowView>& shadow, Vec2 fog, ViewPart part);
+  void drawSeeThrough(const Scene3D& scene, const Mat4& viewProjection,
+                      const std::optional<ShadowView>& shadow, Vec2 fog, ViewPart part);
+  // How deep in the view the lit things within the shadow map's square reach.
+  float shadowedDepthOfReceivers(const Scene3D& scene, const Mat4& view, const ShadowView& shadow);
   void drawSky(const Scene3D& scene, float aspect);
   void drawParticles(const Scene3D& scene, const Mat4& viewProjection, Vec2 fog);
 };
@@ -210,11 +234,13 @@ void Renderer3D::Impl::useLitProgram(GLuint program, const Scene3D& scene, const
 }
 
 void Renderer3D::Impl::drawGround(const Scene3D& scene, const Mat4& viewProjection,
-                                  const std::optional<ShadowView>& shadow, Vec2 fog) {
+                                  const std::optional<ShadowView>& shadowOfView, Vec2 fog, ViewPart part) {
   const Environment& env = scene.environment;
   const Camera& cam = scene.camera;
   // The ground reaches the far plane all round the camera. Shadows fall on a part of it
-  // only: that part is drawn with the shadow lookups, the cells around it without.
+  // only: that part is drawn with the shadow lookups, the cells around it without. A part
+  // of the view drawn without shadows draws every cell without.
+  const std::optional<ShadowView>& shadow = part.shadowed ? shadowOfView : std::nullopt;
   const float x0 = cam.position.x - cam.farPlane, x1 = cam.position.x + cam.farPlane;
   const float z0 = cam.position.z - cam.farPlane, z1 = cam.position.z + cam.farPlane;
   std::optional<GroundArea> shadowed;
@@ -251,13 +277,14 @@ void Renderer3D::Impl::drawGround(const Scene3D& scene, const Mat4& viewProjecti
 
   // Pushed back a little so course pieces lying on the ground win the depth test.
   glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.0f, 4.0f);
+  glPolygonOffset(1.0f, 4.0f + part.push);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(groundVao.get());
   auto drawPart = [&](const std::optional<ShadowView>& partShadow, GLint first, GLsizei count) {
     if (count == 0) return;
     GLuint p = groundProgram.get(partShadow.has_value());
     useLitProgram(p, scene, viewProjection, partShadow, fog);
+    glUniform2f(uniform(p, "uDepthClip"), part.clip.x, part.clip.y);
     glUniform1f(uniform(p, "uGroundHeight"), env.groundHeight);
     // Flat ground is lit the same everywhere: work its two colours out once, here.
     Vec3 inShade = times(env.ground, env.ambient);
@@ -271,6 +298,67 @@ void Renderer3D::Impl::drawGround(const Scene3D& scene, const Mat4& viewProjecti
   drawPart(std::nullopt, 0, plainCorners);
   drawPart(shadow, plainCorners, static_cast<GLsizei>(groundCorners.size()) - plainCorners);
   glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer3D::Impl::splitView(const Scene3D& scene, const Mat4& view, const std::optional<ShadowView>& shadow) {
+  // Looking a shadow up is most of a pixel's cost on software GL, and only what lies within
+  // the mapped square can be in shadow: what is deeper in the view is drawn with the plain
+  // program. The two parts overlap by a metre (no seam can open between them), where the
+  // deep part is pushed back so that the near part's pixels stay as they are. Each part
+  // draws its see-through shapes with its own program too, so that a film lying on a road
+  // (water) has the road's depth to the last bit.
+  constexpr float kOverlap = 1;  // metres
+  constexpr float kDeepPush = 8;  // depth steps: more than the rounding of a clipped triangle
+  parts.clear();
+  const float shadowedUpTo = shadow ? shadowedDepthOfReceivers(scene, view, *shadow) : 0;
+  if (shadowedUpTo <= scene.camera.nearPlane) {
+    parts.push_back({false, {0, 1}, 0});
+  } else if (shadowedUpTo + kOverlap >= scene.camera.farPlane) {
+    parts.push_back({true, {0, 1}, 0});
+  } else {
+    parts.push_back({true, {-1, shadowedUpTo + kOverlap}, 0});
+    parts.push_back({false, {1, -shadowedUpTo}, kDeepPush});
+  }
+}
+
+GLuint Renderer3D::Impl::useLitPart(const Scene3D& scene, const Mat4& viewProjection,
+                                    const std::optional<ShadowView>& shadow, Vec2 fog, ViewPart part) {
+  const GLuint program = meshProgram.get(part.shadowed);
+  useLitProgram(program, scene, viewProjection, part.shadowed ? shadow : std::nullopt, fog);
+  glUniform2f(uniform(program, "uDepthClip"), part.clip.x, part.clip.y);
+  glEnable(GL_CULL_FACE);
+  if (part.push > 0) {
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(0, part.push);
+  }
+  return program;
+}
+
+void Renderer3D::Impl::drawSolids(const Scene3D& scene, const Mat4& viewProjection,
+                                  const std::optional<ShadowView>& shadow, Vec2 fog, ViewPart part) {
+  useLitPart(scene, viewProjection, shadow, fog, part);
+  drawGroups(instanceBuffer.get(), meshes.solid, true);
+  stats.drawCalls += customMeshes.draw(true);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  if (scene.environment.showGround) drawGround(scene, viewProjection, shadow, fog, part);
+}
+
+void Renderer3D::Impl::drawSeeThrough(const Scene3D& scene, const Mat4& viewProjection,
+                                      const std::optional<ShadowView>& shadow, Vec2 fog, ViewPart part) {
+  useLitPart(scene, viewProjection, shadow, fog, part);
+  drawGroups(instanceBuffer.get(), meshes.seeThrough, true);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+float Renderer3D::Impl::shadowedDepthOfReceivers(const Scene3D& scene, const Mat4& view, const ShadowView& shadow) {
+  const Environment& env = scene.environment;
+  float deepest = env.showGround ? shadowedDepth(shadow, view, env.groundHeight, env.groundHeight) : 0;
+  receivers.clear();
+  for (const GpuInstance& instance : meshes.instances) receivers.push_back(placed(kUnitShape, instance.model));
+  customMeshes.appendBounds(receivers);
+  for (const Box& box : receivers)
+    if (auto depth = shadowedDepth(shadow, view, box)) deepest = std::max(deepest, *depth);
+  return deepest;
 }
 
 void Renderer3D::Impl::drawSky(const Scene3D& scene, float aspect) {
@@ -376,22 +464,20 @@ void Renderer3D::render(const Scene3D& scene, int windowWidth, int windowHeight)
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, d.shadowMap.texture());
 
-  const GLuint meshProgram = d.meshProgram.get(shadow.has_value());
-  d.useLitProgram(meshProgram, scene, viewProj, shadow, fog);
-  d.drawGroups(d.instanceBuffer.get(), d.meshes.solid, true);
-  d.stats.drawCalls += d.customMeshes.draw(true);
-  if (env.showGround) d.drawGround(scene, viewProj, shadow, fog);
+  d.splitView(scene, view, shadow);
+  if (d.parts.size() > 1) glEnable(GL_CLIP_DISTANCE0);
+  for (const ViewPart& part : d.parts) d.drawSolids(scene, viewProj, shadow, fog, part);
   // The sky goes last, at the far plane: it shades only the pixels nothing else covered.
   glDepthMask(GL_FALSE);
   d.drawSky(scene, aspect);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied alpha
-  if (!d.meshes.seeThrough.empty()) {
-    glEnable(GL_CULL_FACE);
-    d.useLitProgram(meshProgram, scene, viewProj, shadow, fog);
-    d.drawGroups(d.instanceBuffer.get(), d.meshes.seeThrough, true);
-  }
+  // Back to front, the deep part first.
+  if (!d.meshes.seeThrough.empty())
+    for (auto part = d.parts.rbegin(); part != d.parts.rend(); ++part)
+      d.drawSeeThrough(scene, viewProj, shadow, fog, *part);
+  glDisable(GL_CLIP_DISTANCE0);
   if (!d.particles.empty()) d.drawParticles(scene, viewProj, fog);
 
   glDepthMask(GL_TRUE);

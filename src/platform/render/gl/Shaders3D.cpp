@@ -51,6 +51,7 @@ uniform mat4 uViewProjection;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec2 uDepthClip;  // keeps what has x * camera depth + y >= 0, while clipping is on
 out vec3 vShaded;  // colour in shadow
 out vec3 vLit;     // colour in sunlight
 out float vFog;
@@ -80,6 +81,7 @@ void main() {
   vShadowCoord.z -= uShadowSlopeBias * (0.5 + min(sine / max(facing, 0.05), 4.0));
 #endif
   gl_Position = uViewProjection * world;
+  gl_ClipDistance[0] = uDepthClip.x * gl_Position.w + uDepthClip.y;
   // Coplanar faces of different shapes: the layer decides, a few depth steps apart.
   gl_Position.z -= aLayer * 8e-7 * gl_Position.w;
 }
@@ -118,6 +120,7 @@ const char* const kGroundVertex = R"(
 layout(location = 0) in vec2 aGround;  // world x, z
 uniform mat4 uViewProjection;
 uniform float uGroundHeight;
+uniform vec2 uDepthClip;
 out vec3 vWorld;
 #if SHADOWS
 uniform mat4 uShadowMatrix;
@@ -131,6 +134,7 @@ void main() {
   vShadowCoord = (uShadowMatrix * (world + vec4(0.0, uShadowNormalOffset, 0.0, 0.0))).xyz;
 #endif
   gl_Position = uViewProjection * world;
+  gl_ClipDistance[0] = uDepthClip.x * gl_Position.w + uDepthClip.y;
 }
 )";
 

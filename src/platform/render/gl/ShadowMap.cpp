@@ -1,6 +1,8 @@
 #include "platform/render/gl/ShadowMap.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/render/gl/Shaders3D.h"
@@ -55,6 +57,39 @@ std::optional<ShadowView> shadowViewFor(const Camera& camera, const Environment&
   view.texelSize = texel;
   view.depthPerMetre = 0.5f * ortho[10];
   return view;
+}
+
+float shadowedDepth(const ShadowView& view, const Mat4& cameraView, float lowest, float highest) {
+  // The square swept along the sunlight and cut by the two heights is a slanted box; its
+  // deepest corner bounds the depth of all of it. A corner of the square is a line along
+  // the sunlight: the point at map depth 0 plus map depth times `alongLight`.
+  const Mat4 mapToWorld = inverse(view.worldToMap);
+  const Vec4 light = transform(mapToWorld, {0, 0, 1, 0});
+  const Vec3 alongLight{light.x, light.y, light.z};
+  float deepest = -std::numeric_limits<float>::infinity();
+  for (float u : {0.0f, 1.0f}) {
+    for (float v : {0.0f, 1.0f}) {
+      const Vec3 edge = transformPoint(mapToWorld, {u, v, 0});
+      for (float height : {lowest, highest}) {
+        const Vec3 corner = edge + alongLight * ((height - edge.y) / alongLight.y);
+        deepest = std::max(deepest, transformPoint(cameraView, corner).z);
+      }
+    }
+  }
+  return deepest;
+}
+
+std::optional<float> shadowedDepth(const ShadowView& view, const Mat4& cameraView, const Box& box) {
+  Vec2 low{1, 1}, high{0, 0};  // the box's extent in map coordinates
+  float boxDepth = -std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 inMap = transformPoint(view.worldToMap, box.corner(i));
+    low = {std::min(low.x, inMap.x), std::min(low.y, inMap.y)};
+    high = {std::max(high.x, inMap.x), std::max(high.y, inMap.y)};
+    boxDepth = std::max(boxDepth, transformPoint(cameraView, box.corner(i)).z);
+  }
+  if (high.x <= 0 || high.y <= 0 || low.x >= 1 || low.y >= 1) return std::nullopt;
+  return std::min(boxDepth, shadowedDepth(view, cameraView, box.low.y, box.high.y));
 }
 
 ShadowMap::ShadowMap() : course_(makeTarget()), frame_(makeTarget()) {

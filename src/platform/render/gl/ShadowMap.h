@@ -30,6 +30,13 @@ struct ShadowView {
 std::optional<ShadowView> shadowViewFor(const Camera& camera, const Environment& environment,
                                         int mapSize);
 
+// How far ahead of the camera (depth along its view, `cameraView` being its view matrix)
+// a point between the heights `lowest` and `highest` can still lie within the mapped
+// square. Whatever is deeper is in sunlight, and need not look its shadow up.
+float shadowedDepth(const ShadowView& view, const Mat4& cameraView, float lowest, float highest);
+// The same for the points of `box`: nothing when the box lies wholly outside the square.
+std::optional<float> shadowedDepth(const ShadowView& view, const Mat4& cameraView, const Box& box);
+
 class ShadowMap {
  public:
   static constexpr int kSize = 1024;

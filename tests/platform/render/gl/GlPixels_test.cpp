@@ -218,6 +218,43 @@ TEST_F(GlPixels, ShadowsFollowAShapeThatMovesAfterStandingStill) {
   EXPECT_LT(moved.second, moved.first * 0.6f) << "the shadow went with the box at once";
 }
 
+TEST_F(GlPixels, ARoadRunningFarPastTheShadowsStaysWholeAndKeepsItsFilms) {
+  // Far beyond the shadow map the road is drawn with a cheaper program: no seam may open
+  // where the two meet, and see-through water lying on the road must show near and far.
+  Scene3D scene = plainScene();
+  Environment& env = scene.environment;
+  env.showGround = false;
+  env.fogStart = env.fogEnd = 1e4f;
+  env.shadows = true;
+  env.shadowDistance = 10;
+  env.lightDirection = {0, -1, 0.2f};
+  env.light = {0.8f, 0.8f, 0.8f, 1};
+  env.ambient = {0.3f, 0.3f, 0.3f, 1};
+  scene.camera.position = {0, 6, -10};
+  scene.camera.rotation = axisAngle({1, 0, 0}, 12);
+  const Vec3 corners[] = {{-4, 0, -20}, {4, 0, -20}, {-4, 0, 300}, {4, 0, 300}};
+  const Vec3 up[] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+  const std::uint32_t triangles[] = {0, 2, 1, 1, 2, 3};
+  scene.customMeshes.push_back({{1, corners, up, 4, triangles, 6}, identity(), kRed});
+  constexpr Color kWater{0, 0, 1, 0.6f};
+  const float films[] = {2, 25};
+  for (float z : films) scene.add(Shape::Box, trs({0, 0.1f, z}, {}, {3, 0.2f, 4}), kWater);
+  const Mat4 vp = Renderer3D::viewProjection(scene.camera, float(kWidth) / kHeight);
+  Image image = draw(scene);
+  for (float z : films) {
+    auto film = worldToScreen(vp, {0, 0, z}, kWidth, kHeight);
+    ASSERT_TRUE(film);
+    Color c = image.color(int(film->x), int(film->y));
+    EXPECT_GT(c.b, c.r) << "the film at z " << z << " shows over the road";
+  }
+  auto nearRoad = worldToScreen(vp, {-2, 0, -8}, kWidth, kHeight), farRoad = worldToScreen(vp, {-2, 0, 290}, kWidth, kHeight);
+  ASSERT_TRUE(nearRoad && farRoad);
+  for (int y = int(farRoad->y) + 1; y < int(nearRoad->y); ++y) {
+    const int x = int(nearRoad->x + (farRoad->x - nearRoad->x) * (y - nearRoad->y) / (farRoad->y - nearRoad->y));
+    ASSERT_FALSE(near(image.color(x, y), kSky, 0.1f)) << "a gap in the road at row " << y;
+  }
+}
+
 TEST_F(GlPixels, ParticlesGlowOrCover) {
   Scene3D scene = plainScene();
   scene.add(Shape::Box, trs({0, 2, 2}, {}, {10, 10, 1}), {0.2f, 0.2f, 0.2f, 1});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::gl {
@@ -106,6 +107,45 @@ TEST(ShadowMap, KeepsItsViewThroughSmallMovesSoTheCourseMapCanBeKept) {
     EXPECT_EQ(*view == *start, c.same) << "from " << c.from.x << "," << c.from.y << "," << c.from.z << " moved "
                                        << c.move.x << "," << c.move.y << "," << c.move.z;
   }
+}
+
+TEST(ShadowMap, BoundsHowDeepInTheViewShadowsCanFall) {
+  Environment env;
+  env.lightDirection = {0.4f, -1, 0.3f};
+  env.shadowDistance = 60;
+  Camera camera;
+  camera.position = {10, 30, -20};
+  camera.rotation = multiply(axisAngle({0, 1, 0}, 30), axisAngle({1, 0, 0}, 15));
+  auto view = shadowViewFor(camera, env, 1024);
+  ASSERT_TRUE(view.has_value());
+  const Mat4 cameraView = viewMatrix(camera.position, camera.rotation);
+  const float lowest = 0, highest = 40;
+  const float bound = shadowedDepth(*view, cameraView, lowest, highest);
+  // Every mapped point between the heights lies within the bound, and the bound is tight:
+  // some such point comes close to it.
+  float deepestSeen = 0;
+  for (float u = 0; u <= 1; u += 0.125f) {
+    for (float v = 0; v <= 1; v += 0.125f) {
+      for (float y = lowest; y <= highest; y += 5) {
+        // Walk along the sunlight from a point at map depth 0 to the height y.
+        const Mat4 mapToWorld = inverse(view->worldToMap);
+        const Vec3 top = transformPoint(mapToWorld, {u, v, 0}), deeper = transformPoint(mapToWorld, {u, v, 1});
+        const Vec3 p = top + (deeper - top) * ((y - top.y) / (deeper.y - top.y));
+        const float depth = transformPoint(cameraView, p).z;
+        EXPECT_LE(depth, bound + 1e-3f);
+        deepestSeen = std::max(deepestSeen, depth);
+      }
+    }
+  }
+  EXPECT_NEAR(deepestSeen, bound, 1.0f);
+
+  const Vec3 ahead = camera.position + rotate(camera.rotation, {0, 0, 20});
+  const Box near{ahead - Vec3{1, 1, 1}, ahead + Vec3{1, 1, 1}};
+  auto nearDepth = shadowedDepth(*view, cameraView, near);
+  ASSERT_TRUE(nearDepth.has_value()) << "a box 20 m ahead is in the mapped square";
+  EXPECT_LT(*nearDepth, 23.0f) << "bounded by the box itself";
+  const Vec3 aside = camera.position + Vec3{500, 0, 0};
+  EXPECT_FALSE(shadowedDepth(*view, cameraView, Box{aside - Vec3{1, 1, 1}, aside + Vec3{1, 1, 1}}).has_value());
 }
 
 }  // namespace
