@@ -49,8 +49,8 @@ struct LitProgram {
   GLuint get(bool shadows) const { return shadows ? withShadows.get() : withoutShadows.get(); }
 };
 
-Program plainProgram(std::string_view name, const char* vertex, const char* fragment) {
-  return Program(buildProgram(name, header(false) + vertex, header(false) + fragment));
+Program plainProgram(std::string_view name, const char* vertex, const char* fragment, const char* defines = "") {
+  return Program(buildProgram(name, header(false) + defines + vertex, header(false) + defines + fragment));
 }
 
 // A part of the view drawn with one lit program: what has clip.x * depth + clip.y >= 0
@@ -74,7 +74,9 @@ struct ShapeGeometry {
 struct Renderer3D::Impl {
   LitProgram meshProgram{"mesh", shaders3d::kMeshVertex, shaders3d::kMeshFragment};
   LitProgram groundProgram{"ground", shaders3d::kGroundVertex, shaders3d::kGroundFragment};
-  Program skyProgram = plainProgram("sky", shaders3d::kSkyVertex, shaders3d::kSkyFragment);
+  // With and without the sun: a night sky skips its per-pixel sun.
+  Program skyProgram = plainProgram("sky", shaders3d::kSkyVertex, shaders3d::kSkyFragment, "#define SUN 1\n");
+  Program sunlessSkyProgram = plainProgram("sky", shaders3d::kSkyVertex, shaders3d::kSkyFragment, "#define SUN 0\n");
   Program particleProgram =
       plainProgram("particle", shaders3d::kParticleVertex, shaders3d::kParticleFragment);
   std::array<ShapeGeometry, kShapeCount> shapes;
@@ -364,7 +366,7 @@ float Renderer3D::Impl::shadowedDepthOfReceivers(const Scene3D& scene, const Mat
 void Renderer3D::Impl::drawSky(const Scene3D& scene, float aspect) {
   const Environment& env = scene.environment;
   const Camera& cam = scene.camera;
-  GLuint p = skyProgram.get();
+  GLuint p = env.showSun ? skyProgram.get() : sunlessSkyProgram.get();
   glUseProgram(p);
   float tanHalfY = std::tan(cam.fovYDegrees * std::numbers::pi_v<float> / 360.0f);
   setVec3(p, "uRight", rotate(cam.rotation, {tanHalfY * aspect, 0, 0}));
@@ -373,7 +375,7 @@ void Renderer3D::Impl::drawSky(const Scene3D& scene, float aspect) {
   setRgb(p, "uSkyTop", env.skyTop);
   setRgb(p, "uSkyHorizon", env.skyHorizon);
   setVec3(p, "uToLight", normalize(env.lightDirection) * -1.0f);
-  setRgb(p, "uSunColor", env.showSun ? env.light : Color{0, 0, 0});
+  setRgb(p, "uSunColor", env.light);
   glBindVertexArray(skyVao.get());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;

@@ -174,17 +174,19 @@ const char* const kSkyFragment = R"(
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uToLight;
-uniform vec3 uSunColor;  // black hides the sun
+uniform vec3 uSunColor;
 in vec3 vDirection;
 out vec4 fragColor;
 void main() {
   vec3 d = normalize(vDirection);
   vec3 color = mix(uSkyHorizon, uSkyTop, sqrt(clamp(d.y, 0.0, 1.0)));
+#if SUN
   // Sun disc and halo from powers by squaring (pow() is costly on software GL).
   float s = max(dot(d, uToLight), 0.0);
   float s8 = s * s; s8 *= s8; s8 *= s8;
   float s32 = s8 * s8; s32 *= s32;
   color += uSunColor * (s32 * s8 * 0.2 + smoothstep(0.9985, 0.9993, s));
+#endif
   fragColor = vec4(color, 1.0);
 }
 )";
