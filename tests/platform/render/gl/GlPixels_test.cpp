@@ -247,8 +247,9 @@ TEST_F(GlPixels, ARoadRunningFarPastTheShadowsStaysWholeAndKeepsItsFilms) {
     Color c = image.color(int(film->x), int(film->y));
     EXPECT_GT(c.b, c.r) << "the film at z " << z << " shows over the road";
   }
-  auto nearRoad = worldToScreen(vp, {-2, 0, -8}, kWidth, kHeight), farRoad = worldToScreen(vp, {-2, 0, 290}, kWidth, kHeight);
+  auto nearRoad = worldToScreen(vp, {-2, 0, 0}, kWidth, kHeight), farRoad = worldToScreen(vp, {-2, 0, 290}, kWidth, kHeight);
   ASSERT_TRUE(nearRoad && farRoad);
+  ASSERT_LT(nearRoad->y, kHeight);
   for (int y = int(farRoad->y) + 1; y < int(nearRoad->y); ++y) {
     const int x = int(nearRoad->x + (farRoad->x - nearRoad->x) * (y - nearRoad->y) / (farRoad->y - nearRoad->y));
     ASSERT_FALSE(near(image.color(x, y), kSky, 0.1f)) << "a gap in the road at row " << y;
