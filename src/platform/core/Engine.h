@@ -88,6 +88,14 @@ class Engine {
     return nullptr;
   }
 
+  // True in windowed runs: frames are drawn. Headless runs build nothing only drawing needs.
+  bool drawsFrames() const {
+    for (auto& s : systems_) {
+      if (s->drawsFrames()) return true;
+    }
+    return false;
+  }
+
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
   void shutdown();  // once, before the engine goes away: lets systems sync

@@ -14,6 +14,7 @@ class EngineSystem {
   virtual void sceneUnloading() {}  // before the old scene's objects are destroyed
   virtual void sceneLoaded() {}     // after the new scene is built and awake
   virtual void shutdown() {}
+  virtual bool drawsFrames() const { return false; }  // the renderer of a windowed run
 };
 
 }  // namespace engine

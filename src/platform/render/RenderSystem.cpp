@@ -6,6 +6,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PictureCamera.h"
 #include "platform/core/WorldLook.h"
 #include "platform/device/Device.h"
 #include "platform/fx/ParticleSystem.h"
@@ -42,6 +43,21 @@ gl::Shape shapeOf(MeshShape s) {
     case MeshShape::Sphere: return gl::Shape::Sphere;
   }
   return gl::Shape::Box;
+}
+
+void applyLook(const WorldLook& look, gl::Environment& env) {
+  env.skyTop = toGl(look.skyTop);
+  env.skyHorizon = toGl(look.skyHorizon);
+  env.lightDirection = toGl(look.lightDirection);
+  env.light = toGl(look.light);
+  env.ambient = toGl(look.ambient);
+  env.showSun = look.showSun;
+  env.fogStart = look.fogStart;
+  env.fogEnd = look.fogEnd;
+  env.showGround = look.showGround;
+  env.groundHeight = look.groundHeight;
+  env.ground = toGl(look.groundColor);
+  env.groundTile = look.groundTile;
 }
 
 gl::Align alignOf(TextAlign a) {
@@ -100,6 +116,7 @@ void RenderSystem::makeRenderers() {
 
 void RenderSystem::draw() {
   makeRenderers();
+  drawPictures();
   auto [w, h] = window_->sizeInPixels();
   Canvas::setAspect(static_cast<float>(w), static_cast<float>(h));
   Resolution res = Device::currentResolution();
@@ -125,28 +142,8 @@ void RenderSystem::fillScene() {
       if (!view || cam->depth >= view->depth) view = cam;
     } else if (auto* l = dynamic_cast<WorldLook*>(c)) {
       look = l;
-    } else if (auto* mesh = dynamic_cast<MeshRenderer*>(c); mesh && mesh->mesh) {
-      const Transform& t = mesh->transform();
-      const TriangleMesh& m = *mesh->mesh;
-      static_assert(sizeof(gl::Vec3) == sizeof(Vec3));
-      const gl::MeshView view{m.id, reinterpret_cast<const gl::Vec3*>(m.positions.data()),
-                              reinterpret_cast<const gl::Vec3*>(m.normals.data()), m.positions.size(), m.indices.data(),
-                              m.indices.size()};
-      scene_.customMeshes.push_back(
-          {view, gl::trs(toGl(t.position() + t.rotation() * mesh->center), toGl(t.rotation()), toGl(t.lossyScale())), toGl(mesh->color)});
-    } else if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
-      const Transform& t = mesh->transform();
-      gl::Mat4 model = gl::multiply(gl::trs(toGl(t.position()), toGl(t.rotation()), toGl(t.lossyScale())),
-                                    gl::trs(toGl(mesh->center), {}, toGl(mesh->size)));
-      scene_.add(shapeOf(mesh->shape), model, toGl(mesh->color));
-    } else if (auto* fx = dynamic_cast<ParticleSystem*>(c)) {
-      float glow = fx->effect == "steam" ? 0.0f : 1.0f;
-      for (const Particle& p : fx->particles()) {
-        float fade = 1.0f - std::clamp(p.age / std::max(p.life, 1e-3f), 0.0f, 1.0f);
-        Color col = fx->color;
-        col.a *= fade;
-        scene_.particles.push_back({toGl(p.position), p.size * (fx->effect == "steam" ? 2.0f - fade : 1.0f), toGl(col), glow});
-      }
+    } else {
+      addDrawable(*c, scene_);
     }
   }
   if (view) {
@@ -163,23 +160,105 @@ void RenderSystem::fillScene() {
     scene_.environment.groundHeight = view->groundHeight;
     scene_.environment.ground = toGl(view->groundColor);
   }
-  if (look) applyLook(*look);
+  if (look) applyLook(*look, scene_.environment);
 }
 
-void RenderSystem::applyLook(const WorldLook& look) {
-  gl::Environment& env = scene_.environment;
-  env.skyTop = toGl(look.skyTop);
-  env.skyHorizon = toGl(look.skyHorizon);
-  env.lightDirection = toGl(look.lightDirection);
-  env.light = toGl(look.light);
-  env.ambient = toGl(look.ambient);
-  env.showSun = look.showSun;
-  env.fogStart = look.fogStart;
-  env.fogEnd = look.fogEnd;
-  env.showGround = look.showGround;
-  env.groundHeight = look.groundHeight;
-  env.ground = toGl(look.groundColor);
-  env.groundTile = look.groundTile;
+// Meshes and particles: what a scene walker hands the 3D renderer.
+void RenderSystem::addDrawable(Component& component, gl::Scene3D& scene) {
+  if (auto* mesh = dynamic_cast<MeshRenderer*>(&component); mesh && mesh->mesh) {
+    const Transform& t = mesh->transform();
+    const TriangleMesh& m = *mesh->mesh;
+    static_assert(sizeof(gl::Vec3) == sizeof(Vec3));
+    const gl::MeshView view{m.id, reinterpret_cast<const gl::Vec3*>(m.positions.data()),
+                            reinterpret_cast<const gl::Vec3*>(m.normals.data()), m.positions.size(), m.indices.data(),
+                            m.indices.size()};
+    scene.customMeshes.push_back(
+        {view, gl::trs(toGl(t.position() + t.rotation() * mesh->center), toGl(t.rotation()), toGl(t.lossyScale())), toGl(mesh->color)});
+  } else if (auto* mesh = dynamic_cast<MeshRenderer*>(&component)) {
+    const Transform& t = mesh->transform();
+    gl::Mat4 model = gl::multiply(gl::trs(toGl(t.position()), toGl(t.rotation()), toGl(t.lossyScale())),
+                                  gl::trs(toGl(mesh->center), {}, toGl(mesh->size)));
+    scene.add(shapeOf(mesh->shape), model, toGl(mesh->color));
+  } else if (auto* fx = dynamic_cast<ParticleSystem*>(&component)) {
+    float glow = fx->effect == "steam" ? 0.0f : 1.0f;
+    for (const Particle& p : fx->particles()) {
+      float fade = 1.0f - std::clamp(p.age / std::max(p.life, 1e-3f), 0.0f, 1.0f);
+      Color col = fx->color;
+      col.a *= fade;
+      scene.particles.push_back({toGl(p.position), p.size * (fx->effect == "steam" ? 2.0f - fade : 1.0f), toGl(col), glow});
+    }
+  }
+}
+
+void RenderSystem::drawPictures() {
+  std::vector<PictureCamera*> cameras = Engine::current().findObjectsOfType<PictureCamera>();
+  // A picture goes with its camera.
+  std::erase_if(pictures_, [&](const auto& entry) {
+    return std::none_of(cameras.begin(), cameras.end(), [&](const PictureCamera* c) { return c->picture == entry.first; });
+  });
+  for (PictureCamera* camera : cameras) {
+    if (GameObject* subject = camera->waitingSubject(); subject && camera->enabled()) drawPicture(*camera, *subject);
+  }
+}
+
+// Drawn into the corner of the window's back buffer and read out, before the frame
+// itself covers the whole buffer.
+void RenderSystem::drawPicture(PictureCamera& camera, GameObject& subject) {
+  auto [windowWidth, windowHeight] = window_->sizeInPixels();
+  const int width = std::clamp(camera.width, 1, std::max(windowWidth, 1));
+  const int height = std::clamp(camera.height, 1, std::max(windowHeight, 1));
+  gl::Scene3D& scene = pictureScene_;
+  scene.clear();
+  scene.environment = {};
+  const WorldLook* look = nullptr;
+  addSubject(subject, scene, look);
+  if (look) applyLook(*look, scene.environment);
+  // One still picture at card size: shadows would cost more than they show.
+  scene.environment.shadows = false;
+  scene.camera.position = toGl(camera.transform().position());
+  scene.camera.rotation = toGl(camera.transform().rotation());
+  scene.camera.fovYDegrees = camera.fieldOfView;
+  scene.camera.nearPlane = camera.nearClip;
+  scene.camera.farPlane = camera.farClip;
+  renderer3d_->setRenderResolution(0, 0);
+  renderer3d_->render(scene, width, height);
+  for (const gl::CustomMeshInstance& mesh : scene.customMeshes) renderer3d_->forgetMesh(mesh.mesh.id);
+
+  gl::Image pixels = gl::readBackBuffer(width, height);
+  gl::roundCorners(pixels, camera.cornerRadius);
+  // Sampled as the UI atlas is, so the UI's own shader draws it with no new variant.
+  gl::Texture& texture = pictures_[camera.picture];
+  if (!texture.get()) texture = gl::Texture(gl::newTexture());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture.get());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  camera.pictureTaken();
+}
+
+// The subject counts as switched on; below it each object's own switch and each
+// component's counts.
+void RenderSystem::addSubject(GameObject& object, gl::Scene3D& scene, const WorldLook*& look) {
+  for (const auto& component : object.components()) {
+    if (!component->enabled()) continue;
+    if (auto* l = dynamic_cast<const WorldLook*>(component.get())) look = l;
+    else addDrawable(*component, scene);
+  }
+  for (Transform* child : object.transform().children()) {
+    GameObject& o = child->gameObject();
+    if (o.activeSelf() && !o.destroyed()) addSubject(o, scene, look);
+  }
+}
+
+GLuint RenderSystem::pictureTexture(const std::string& name) const {
+  if (name.empty()) return 0;
+  auto found = pictures_.find(name);
+  return found == pictures_.end() ? 0 : found->second.get();
 }
 
 void RenderSystem::queueUi() {
@@ -214,7 +293,15 @@ void RenderSystem::drawWidget(GameObject& object, float scale, float height) {
       else if (button->pressed()) c = shade(c, 0.8f);
       else if (button->hovered()) c = shade(c, 1.12f);
     }
-    if (image->sprite.empty()) {
+    if (GLuint picture = pictureTexture(image->picture)) {
+      // A locked button's picture dims but stays opaque: see-through, a dark one would vanish.
+      Color tint = Color::white();
+      if (button) {
+        if (!button->interactable) tint = shade(tint, 0.6f);
+        else if (button->pressed()) tint = shade(tint, 0.8f);
+      }
+      renderer2d_->drawPicture(picture, px, toGl(tint));
+    } else if (image->sprite.empty()) {
       gl::RectStyle style;
       style.fill = toGl(c);
       style.fillBottom = toGl(shade(c, 0.85f));

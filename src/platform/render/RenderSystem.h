@@ -9,6 +9,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/core/EngineSystem.h"
 #include "platform/render/gl/Image.h"
@@ -19,7 +20,9 @@
 
 namespace engine {
 
+class Component;
 class GameObject;
+class PictureCamera;
 class RectTransform;
 class WorldLook;
 
@@ -35,6 +38,7 @@ class RenderSystem : public EngineSystem {
   gl::Window& window() { return *window_; }
 
   void render() override;
+  bool drawsFrames() const override { return true; }
   // Draws the current state again and writes it to a PNG.
   void screenshot(const std::string& path);
   // Draws the current state again and returns the picture.
@@ -46,12 +50,19 @@ class RenderSystem : public EngineSystem {
   }
   // The UI's fill cost in the last frame (see Renderer2D::lastFramePixels).
   double lastFrameUiPixels() const { return renderer2d_ ? renderer2d_->lastFramePixels() : 0; }
+  // The pictures PictureCameras have drawn and still keep, by name.
+  std::size_t pictureCount() const { return pictures_.size(); }
+  bool hasPicture(const std::string& name) const { return pictures_.contains(name); }
 
  private:
   void makeRenderers();
   void draw();
   void fillScene();
-  void applyLook(const WorldLook& look);
+  void addDrawable(Component& component, gl::Scene3D& scene);
+  void drawPictures();
+  void drawPicture(PictureCamera& camera, GameObject& subject);
+  void addSubject(GameObject& object, gl::Scene3D& scene, const WorldLook*& look);
+  GLuint pictureTexture(const std::string& name) const;
   void queueUi();  // into renderer2d_, drawn by its end()
   void drawWidget(GameObject& object, float scale, float height);
   void drawAdOverlay(float scale, float height);
@@ -61,6 +72,8 @@ class RenderSystem : public EngineSystem {
   std::unique_ptr<gl::Renderer3D> renderer3d_;
   std::unique_ptr<gl::Renderer2D> renderer2d_;
   gl::Scene3D scene_;
+  std::unordered_map<std::string, gl::Texture> pictures_;
+  gl::Scene3D pictureScene_;
 };
 
 }  // namespace engine

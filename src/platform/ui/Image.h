@@ -13,10 +13,14 @@ class Image : public Component {
   std::string sprite;  // empty: a plain (rounded) panel
   Color color = Color::white();
   float cornerRadius = 12;  // canvas units, for plain panels
+  // A picture a PictureCamera draws. Once it is drawn the image shows it in place of its
+  // fill and sprite; until then the image looks as it would without.
+  std::string picture;
 
   void describe(Json& out) const override {
     out["sprite"] = sprite;
     out["color"] = {color.r, color.g, color.b, color.a};
+    if (!picture.empty()) out["picture"] = picture;
   }
 };
 

@@ -26,6 +26,10 @@ Box placed(const Box& local, const Mat4& model) {
   return world;
 }
 
+void CustomMeshCache::forget(std::uint64_t id) {
+  if (geometry_.erase(id) > 0) draws_.clear();  // they may point at it
+}
+
 void CustomMeshCache::prepare(const std::vector<CustomMeshInstance>& instances) {
   ++frame_;
   draws_.clear();

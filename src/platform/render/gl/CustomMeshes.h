@@ -50,6 +50,8 @@ class CustomMeshCache {
   int draw(const std::vector<std::size_t>& which) const;
   // The world box of every instance prepared.
   void appendBounds(std::vector<Box>& out) const;
+  // Drops a mesh at once rather than after a while: one drawn for a single picture.
+  void forget(std::uint64_t id);
 
  private:
   struct Geometry {

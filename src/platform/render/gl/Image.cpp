@@ -2,7 +2,9 @@
 
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -13,6 +15,22 @@ namespace engine::gl {
 Color Image::color(int x, int y) const {
   const std::uint8_t* p = pixel(x, y);
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void roundCorners(Image& image, float radius) {
+  radius = std::clamp(radius, 0.0f, std::min(image.width, image.height) * 0.5f);
+  const int reach = static_cast<int>(std::ceil(radius));
+  for (int y = 0; y < image.height; ++y) {
+    // Distance into a corner's square, from its circle's centre.
+    const float dy = std::max({radius - (y + 0.5f), (y + 0.5f) - (image.height - radius), 0.0f});
+    if (dy <= 0) continue;
+    for (int x = 0; x < image.width; ++x) {
+      if (x >= reach && x < image.width - reach) continue;
+      const float dx = std::max({radius - (x + 0.5f), (x + 0.5f) - (image.width - radius), 0.0f});
+      const float cover = std::clamp(radius + 0.5f - std::hypot(dx, dy), 0.0f, 1.0f);
+      for (int c = 0; c < 4; ++c) image.pixel(x, y)[c] = static_cast<std::uint8_t>(std::lround(image.pixel(x, y)[c] * cover));
+    }
+  }
 }
 
 namespace {

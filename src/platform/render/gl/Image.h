@@ -24,6 +24,10 @@ struct Image {
   Color color(int x, int y) const;  // channels 0..1
 };
 
+// Cuts the corners round by `radius` pixels: outside they turn see-through, over a
+// pixel's width at the edge partly so (alpha premultiplied into the colours).
+void roundCorners(Image& image, float radius);
+
 // Throws std::runtime_error naming the path when the file cannot be written.
 void writePng(const Image& image, const std::filesystem::path& path);
 

@@ -122,6 +122,7 @@ struct Bounds {
 // nothing queued since then overlaps it, so the order on screen stays that of the calls.
 struct Batch {
   Mode mode = kRoundedRect;
+  GLuint picture = 0;  // the texture a picture batch samples; 0: the atlas
   bool blended = true;
   bool clipped = false;
   GLint clip[4] = {};  // x, y from the bottom, width, height (GL scissor box)
@@ -164,8 +165,8 @@ struct Renderer2D::Impl {
   explicit Impl(UiArt art);
   void clearQueue();
   void quad(const Vec2 corners[4], const Vec2 uvs[4], Color top, Color bottom, Color outline,
-            const float params[4], Mode mode, bool blended = true);
-  std::size_t batchFor(const Bounds& bounds, Mode mode, bool blended);
+            const float params[4], Mode mode, bool blended = true, GLuint picture = 0);
+  std::size_t batchFor(const Bounds& bounds, Mode mode, bool blended, GLuint picture);
   void startBatch(bool clipped, const Rect& rect);
 };
 
@@ -222,7 +223,7 @@ void Renderer2D::Impl::clearQueue() {
 }
 
 void Renderer2D::Impl::quad(const Vec2 corners[4], const Vec2 uvs[4], Color top, Color bottom,
-                            Color outline, const float params[4], Mode mode, bool blended) {
+                            Color outline, const float params[4], Mode mode, bool blended, GLuint picture) {
   if (batches.empty()) startBatch(false, {});  // drawing without begin(): keep it safe
   const auto [minX, maxX] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
   const auto [minY, maxY] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
@@ -231,7 +232,7 @@ void Renderer2D::Impl::quad(const Vec2 corners[4], const Vec2 uvs[4], Color top,
   if (width <= 0 || height <= 0) return;  // wholly outside the window or the clip
   pixelsQueued += static_cast<double>(width) * height;
   const Bounds bounds{minX, minY, maxX, maxY};
-  const std::size_t b = batchFor(bounds, mode, blended);
+  const std::size_t b = batchFor(bounds, mode, blended, picture);
   Batch& batch = batches[b];
   if (batch.quadCount == 0) batch.bounds = bounds;
   else batch.bounds.add(bounds);
@@ -248,17 +249,18 @@ void Renderer2D::Impl::quad(const Vec2 corners[4], const Vec2 uvs[4], Color top,
   }
 }
 
-std::size_t Renderer2D::Impl::batchFor(const Bounds& bounds, Mode mode, bool blended) {
+std::size_t Renderer2D::Impl::batchFor(const Bounds& bounds, Mode mode, bool blended, GLuint picture) {
   Batch& last = batches.back();
   if (last.quadCount == 0) {
     last.mode = mode;
     last.blended = blended;
+    last.picture = picture;
     return batches.size() - 1;
   }
   const std::size_t oldest = std::max(clipRunStart, batches.size() > kBatchLookBack ? batches.size() - kBatchLookBack : 0);
   for (std::size_t b = batches.size(); b-- > oldest;) {
     const Batch& batch = batches[b];
-    if (batch.mode == mode && batch.blended == blended) return b;
+    if (batch.mode == mode && batch.blended == blended && batch.picture == picture) return b;
     // The quad may not move under anything queued before it that it overlaps.
     if (!batch.bounds.overlaps(bounds)) continue;
     bool blocked = false;
@@ -268,6 +270,7 @@ std::size_t Renderer2D::Impl::batchFor(const Bounds& bounds, Mode mode, bool ble
   Batch next = last;
   next.mode = mode;
   next.blended = blended;
+  next.picture = picture;
   next.quadCount = 0;
   next.lastQueued = kNone;
   batches.push_back(next);
@@ -419,6 +422,15 @@ void Renderer2D::drawSprite(std::string_view name, const Rect& rect, Color tint,
   impl_->quad(corners, uvs, tint, tint, {0, 0, 0, 0}, params, kSprite);
 }
 
+void Renderer2D::drawPicture(GLuint texture, const Rect& rect, Color tint) {
+  if (tint.a <= 0 || !texture) return;
+  const Vec2 corners[4] = {{rect.x, rect.y}, {rect.x + rect.width, rect.y}, {rect.x, rect.y + rect.height},
+                           {rect.x + rect.width, rect.y + rect.height}};
+  const Vec2 uvs[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  const float params[4] = {0, 0, 0, 0};
+  impl_->quad(corners, uvs, tint, tint, {0, 0, 0, 0}, params, kSprite, true, texture);
+}
+
 void Renderer2D::drawText(std::string_view text, float x, float y, float pixelSize, Color color,
                           Align align, TextOutline outline) {
   if (pixelSize <= 0) return;
@@ -516,6 +528,7 @@ void Renderer2D::end() {
     if (b.blended) glEnable(GL_BLEND);
     else glDisable(GL_BLEND);
     glUseProgram(d.programs[b.mode].get());
+    glBindTexture(GL_TEXTURE_2D, b.picture ? b.picture : d.texture.get());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(GLuint)));
     ++d.drawCalls;

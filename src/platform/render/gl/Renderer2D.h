@@ -18,6 +18,8 @@
 #include <memory>
 #include <string_view>
 
+#include <epoxy/gl.h>
+
 #include "platform/render/gl/Font.h"
 #include "platform/render/gl/RenderMath.h"
 #include "platform/render/gl/UiAtlas.h"
@@ -68,6 +70,9 @@ class Renderer2D {
   // (degrees, clockwise on screen).
   void drawSprite(std::string_view name, const Rect& rect, Color tint = {1, 1, 1, 1},
                   float rotationDegrees = 0);
+  // A picture in a texture of its own (top row first, premultiplied alpha, sampled like
+  // the atlas), tinted.
+  void drawPicture(GLuint texture, const Rect& rect, Color tint = {1, 1, 1, 1});
   // `y` is the top of the first line; `x` its left end, centre or right end by `align`.
   void drawText(std::string_view text, float x, float y, float pixelSize, Color color,
                 Align align = Align::Left, TextOutline outline = {});

@@ -413,6 +413,8 @@ std::pair<int, int> Renderer3D::renderResolution() const {
   return {impl_->renderWidth, impl_->renderHeight};
 }
 
+void Renderer3D::forgetMesh(std::uint64_t id) { impl_->customMeshes.forget(id); }
+
 const Renderer3D::Stats& Renderer3D::lastFrame() const { return impl_->stats; }
 
 Mat4 Renderer3D::viewProjection(const Camera& camera, float aspect) {

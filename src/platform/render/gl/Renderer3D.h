@@ -9,6 +9,7 @@
 // render() leaves the window's framebuffer bound with depth testing off, ready for 2D.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -31,6 +32,10 @@ class Renderer3D {
 
   // Draws the whole window (everything behind the UI). Window size in pixels.
   void render(const Scene3D& scene, int windowWidth, int windowHeight);
+
+  // Frees a mesh given triangle by triangle now, not after it has gone unused for a
+  // while: one drawn for a single picture.
+  void forgetMesh(std::uint64_t id);
 
   struct Stats {
     int drawCalls = 0;
