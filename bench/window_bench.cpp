@@ -156,6 +156,62 @@ BENCHMARK(BM_WindowedFrames)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
+// The level strip open in the menu: the frames in which a card's picture is made
+// (its course built and drawn), then the strip's frame rate once the cards in view
+// have their pictures.
+void BM_LevelStripFrames(benchmark::State& state) {
+  chooseVideoDriver();
+  ScratchDir dir;
+  auto app = windowedApp(dir, std::nullopt);
+  if (!app) {
+    state.SkipWithError("no window");
+    return;
+  }
+  std::ostringstream out, err;
+  game::ScriptDriver driver(*app, out, err);
+  driver.execute("seconds 2");  // past the loading screen
+  driver.execute("click SelectButton");
+  engine::RenderSystem& render = *engine::RenderSystem::current();
+
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> pictureFrames, frames;
+  // Runs frames for `seconds`, sorting their times by whether a picture was made.
+  auto run = [&](double seconds, bool sortPictures) {
+    double dt = game::App::kHeadlessFrameTime;
+    auto start = Clock::now(), last = start;
+    while (std::chrono::duration<double>(last - start).count() < seconds) {
+      const std::size_t before = render.pictureCount();
+      app->frame(dt);
+      auto now = Clock::now();
+      double spent = std::chrono::duration<double>(now - last).count();
+      if (sortPictures && render.pictureCount() > before) pictureFrames.push_back(spent);
+      else frames.push_back(spent);
+      dt = std::min(spent, game::App::kMaxFrameTime);
+      last = now;
+    }
+  };
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  for (auto _ : state) {
+    // Scrolled to the end and back, so every card is pictured once on the way.
+    for (const char* click : {"Increment", "Increment", "Increment", "Increment", "Increment", "Decrement", "Decrement"}) {
+      driver.execute(std::string("click ") + click);
+      run(0.6, true);
+    }
+    frames.clear();
+    run(6, false);
+  }
+  state.counters["picture_frame_ms"] = median(pictureFrames) * 1000;
+  state.counters["pictures_made"] = static_cast<double>(pictureFrames.size());
+  state.counters["pictures_kept"] = static_cast<double>(render.pictureCount());
+  state.counters["median_fps"] = 1.0 / median(frames);
+  if (1.0 / median(frames) < 300) state.SetLabel("below the 300 fps budget");
+  app.reset();
+}
+BENCHMARK(BM_LevelStripFrames)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
 // From starting the program to its first frame shown in a window, as a player waits for
 // it: the real binary is started and the clock stops when it logs that frame. Each
 // repetition is a fresh process, so nothing is warm but the system's file cache.

@@ -10,6 +10,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RenderSystem.h"
 #include "progress/dataController.h"
+#include "scenes/course/CourseOverview.h"
 #include "scenes/course/RacingLine.h"
 
 namespace game {
@@ -20,23 +21,6 @@ using engine::Vec3;
 namespace {
 
 constexpr int kSettleFrames = 30;
-constexpr float kOverviewPitch = 55;  // degrees down: steep enough to see the whole course, low enough to see its shape
-constexpr float kOverviewDistance = 0.75f;  // of the course's longest side
-
-// The racing line's extent in the world: where the course is.
-struct Extent {
-  Vec3 low{1e9f, 1e9f, 1e9f}, high{-1e9f, -1e9f, -1e9f};
-};
-
-Extent courseExtent(const RacingLine& line) {
-  Extent e;
-  for (const RacingPoint& p : line.points()) {
-    const Vec3 w = line.transform().transformPoint(p.position);
-    e.low = {std::min(e.low.x, w.x), std::min(e.low.y, w.y), std::min(e.low.z, w.z)};
-    e.high = {std::max(e.high.x, w.x), std::max(e.high.y, w.y), std::max(e.high.z, w.z)};
-  }
-  return e;
-}
 
 // Copies `from` into `to` at column `x`.
 void paste(const engine::gl::Image& from, engine::gl::Image& to, int x) {
@@ -75,14 +59,8 @@ int takeLevelShot(App& app, int levelIndex, const std::filesystem::path& file) {
   camera.fieldOfView = 50;
   camera.farClip = 2000;
 
-  const Extent x = courseExtent(*line);
-  const Vec3 centre = (x.low + x.high) * 0.5f;
-  // The course's long side runs across the wide picture.
-  const float across = x.high.x - x.low.x, along = x.high.z - x.low.z;
-  const float yaw = along > across ? 90 : 0;
-  const float reach = std::max({across, along, 40.0f});
-  const Vec3 look = Quat::euler(kOverviewPitch, yaw, 0) * Vec3::forward();
-  holder.transform().setPositionAndRotation(centre - look * (reach * kOverviewDistance), Quat::lookRotation(look));
+  const CameraPose overview = courseOverview(*line);
+  holder.transform().setPositionAndRotation(overview.position, overview.rotation);
   app.frame(dt);
   const engine::gl::Image above = render->capture();
 

@@ -1,5 +1,6 @@
 #include "scenes/MainMenuScene.h"
 
+#include "scenes/LevelCardPictures.h"
 #include "scenes/PromotionPanel.h"
 
 #include <string>
@@ -238,6 +239,7 @@ Button& buildLevelButton(GameObject& content, int level) {
                          {0.5f, 0.5f});
   Button& button = widgets::button(content, "LevelButton" + std::to_string(level), at, palette::cardLight, "");
   button.gameObject().getComponent<engine::Image>()->cornerRadius = 26;
+  button.gameObject().getComponent<engine::Image>()->picture = LevelCardPictures::pictureName(level);
   // Only the lock painter makes a level playable.
   button.interactable = false;
   GameObject& entry = button.gameObject();
@@ -294,6 +296,9 @@ std::vector<Handle<engine::RectTransform>> buildLevelPanel(GameObject& canvas, M
     });
   }
   scroll.setHorizontalNormalizedPosition(0);
+  auto& pictures = view.addComponent<LevelCardPictures>();
+  pictures.view = view.getComponent<engine::RectTransform>();
+  pictures.cards = entries;
 
   onClick(backButton(panel, "closeLevelSelectionpanel"), menu, &MenuButtonsManager::closeLevelSelectionpanel);
 

@@ -155,11 +155,36 @@ CourseScenery& addWorld(GameObject& root, const CourseFile& course, const Course
   return scenery;
 }
 
-void CourseScenery::awake() {
+void CourseScenery::paint() {
+  if (painted_) return;
+  painted_ = true;
   addRoads();
+  addLitEdges();
   if (theme) addScenery(gameObject().engine().createObject("Scenery", &gameObject()));
 }
 
+void CourseScenery::sketch() {
+  if (painted_) return;
+  painted_ = true;
+  addRoadShapes();
+  addLitEdges();
+  if (theme) addScenery(gameObject().engine().createObject("Scenery", &gameObject()));
+}
+
+void CourseScenery::addRoadShapes() {
+  for (const Drawn& d : roads) {
+    if (!d.object) continue;
+    auto& drawing = d.object->addComponent<engine::MeshRenderer>();
+    drawing.color = d.color;
+    if (d.piece.mesh) {
+      drawing.mesh = d.piece.mesh;
+    } else {
+      drawing.shape = d.piece.kind == PieceKind::Box ? engine::MeshShape::Box : engine::MeshShape::Wedge;
+      drawing.size = d.piece.size;
+    }
+  }
+  roads.clear();
+}
 
 void CourseScenery::addRoads() {
   std::vector<std::pair<Color, std::shared_ptr<engine::TriangleMesh>>> byColor;
@@ -177,13 +202,16 @@ void CourseScenery::addRoads() {
     appendPlaced(*same->second, *mesh, *d.object);
   }
   for (auto& [color, mesh] : byColor) addDrawing(gameObject(), "Roads", mesh, color);
+  roads.clear();
+}
+
+void CourseScenery::addLitEdges() {
   auto lights = std::make_shared<engine::TriangleMesh>();
   for (const Drawn& d : litEdges) {
     if (!d.object) continue;
     if (engine::SharedMesh strips = buildEdgeLights(d.piece, kEdgeGlow)) appendPlaced(*lights, *strips, *d.object);
   }
   if (theme) addDrawing(gameObject(), "EdgeLights", lights, theme->edgeLight);
-  roads.clear();
   litEdges.clear();
 }
 

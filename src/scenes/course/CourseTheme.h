@@ -56,10 +56,19 @@ class CourseScenery : public engine::Component {
   std::vector<Drawn> roads;     // what the car drives on, drawn on first use
   std::vector<Drawn> litEdges;  // road pieces whose edges shine (night)
 
-  void awake() override;
+  void awake() override { paint(); }
+  // Builds what the course draws once it is on (once only).
+  void paint();
+  // What a small picture of the course needs, for a course that stays off: each road
+  // drawn whole in its colour instead of in painted tiles, which would cost megabytes of
+  // triangles a picture cannot show. Instead of paint(), once only.
+  void sketch();
 
  private:
+  bool painted_ = false;
   void addRoads();
+  void addRoadShapes();
+  void addLitEdges();
   void addScenery(engine::GameObject& parent);
 };
 
