@@ -11,8 +11,9 @@
 namespace game {
 
 namespace {
-constexpr int kAhead = 1;    // cards beyond each edge of the view pictured before they show
-constexpr int kKept = 2;     // cards beyond each edge whose pictures are still kept
+// Cards beyond each edge of the view that are pictured before they show, and keep their
+// pictures; one more would cost memory to save a few milliseconds' redraw.
+constexpr int kBeside = 1;
 }  // namespace
 
 std::string LevelCardPictures::pictureName(int level) { return "level" + std::to_string(level); }
@@ -89,7 +90,7 @@ void LevelCardPictures::lateUpdate() {
   const Span inView = cardsInView();
   if (inView.last < inView.first) return;
   for (auto it = pictures_.begin(); it != pictures_.end();) {
-    const bool far = it->first < inView.first - kKept || it->first > inView.last + kKept;
+    const bool far = it->first < inView.first - kBeside || it->first > inView.last + kBeside;
     if (!far) {
       ++it;
       continue;
@@ -97,7 +98,7 @@ void LevelCardPictures::lateUpdate() {
     if (it->second) e.destroy(it->second->gameObject());
     it = pictures_.erase(it);
   }
-  const int next = nextToPicture({inView.first - kAhead, inView.last + kAhead});
+  const int next = nextToPicture({inView.first - kBeside, inView.last + kBeside});
   if (next >= 0) startPicture(next);
 }
 

@@ -2,7 +2,7 @@
 // The level strip's cards show their course, seen from above. A picture is made only
 // for a card in view or next to it, one per frame and never in the frame the strip
 // opens, so the menu never waits for one; a card shows its plain face until its picture
-// is drawn. Pictures of cards scrolled well away are let go, so only a few are kept.
+// is drawn. Pictures of cards scrolled away are let go, so only a few are kept.
 // Headless runs make none.
 #include <map>
 

@@ -109,8 +109,8 @@ TEST_F(LevelCardPicturesTest, ScrollingAwayLetsFarPicturesGo) {
   ASSERT_FALSE(last.empty());
   EXPECT_EQ(last.back(), kLevels - 1) << "the last card, now in view";
   EXPECT_GT(last.front(), 10) << "the first cards let their pictures go";
-  // About four cards show in a 1280 x 720 window, and two beside them on each side keep theirs.
-  EXPECT_LE(last.size(), 8u) << "only a few are kept";
+  // About four cards show in a 1280 x 720 window, and one beside them on each side keeps its picture.
+  EXPECT_LE(last.size(), 7u) << "only a few are kept";
 }
 
 TEST_F(LevelCardPicturesTest, AHeadlessGameBuildsNoPictures) {
