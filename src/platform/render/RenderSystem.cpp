@@ -116,19 +116,24 @@ void RenderSystem::makeRenderers() {
 
 void RenderSystem::draw() {
   makeRenderers();
-  drawPictures();
   auto [w, h] = window_->sizeInPixels();
   Canvas::setAspect(static_cast<float>(w), static_cast<float>(h));
-  Resolution res = Device::currentResolution();
-  renderer3d_->setRenderResolution(res.width, res.height);
   // The UI is queued first: when a panel hides the whole window, the world behind it is
-  // not drawn at all.
+  // not drawn at all. A picture made this frame shows from the next.
   queueUi();
-  if (!renderer2d_->coversWindow()) {
-    fillScene();
+  const bool worldShows = !renderer2d_->coversWindow();
+  pictureCameras_.clear();
+  if (worldShows) fillScene();  // it meets the picture cameras on its walk
+  else pictureCameras_ = Engine::current().findObjectsOfType<PictureCamera>();
+  drawPictures();
+  if (worldShows) {
+    Resolution res = Device::currentResolution();
+    renderer3d_->setRenderResolution(res.width, res.height);
     renderer3d_->render(scene_, w, h);
   }
   renderer2d_->end();
+  // Only now: the UI queued above may have drawn a picture whose camera is gone.
+  dropPicturesWithoutCameras();
 }
 
 void RenderSystem::fillScene() {
@@ -142,6 +147,8 @@ void RenderSystem::fillScene() {
       if (!view || cam->depth >= view->depth) view = cam;
     } else if (auto* l = dynamic_cast<WorldLook*>(c)) {
       look = l;
+    } else if (auto* picture = dynamic_cast<PictureCamera*>(c)) {
+      pictureCameras_.push_back(picture);
     } else {
       addDrawable(*c, scene_);
     }
@@ -191,14 +198,17 @@ void RenderSystem::addDrawable(Component& component, gl::Scene3D& scene) {
 }
 
 void RenderSystem::drawPictures() {
-  std::vector<PictureCamera*> cameras = Engine::current().findObjectsOfType<PictureCamera>();
-  // A picture goes with its camera.
-  std::erase_if(pictures_, [&](const auto& entry) {
-    return std::none_of(cameras.begin(), cameras.end(), [&](const PictureCamera* c) { return c->picture == entry.first; });
-  });
-  for (PictureCamera* camera : cameras) {
-    if (GameObject* subject = camera->waitingSubject(); subject && camera->enabled()) drawPicture(*camera, *subject);
+  for (PictureCamera* camera : pictureCameras_) {
+    if (GameObject* subject = camera->waitingSubject()) drawPicture(*camera, *subject);
   }
+}
+
+// A picture goes with its camera.
+void RenderSystem::dropPicturesWithoutCameras() {
+  std::erase_if(pictures_, [&](const auto& entry) {
+    return std::none_of(pictureCameras_.begin(), pictureCameras_.end(),
+                        [&](const PictureCamera* c) { return c->picture == entry.first; });
+  });
 }
 
 // Drawn into the corner of the window's back buffer and read out, before the frame

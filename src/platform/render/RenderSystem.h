@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/EngineSystem.h"
 #include "platform/render/gl/Image.h"
@@ -60,6 +61,7 @@ class RenderSystem : public EngineSystem {
   void fillScene();
   void addDrawable(Component& component, gl::Scene3D& scene);
   void drawPictures();
+  void dropPicturesWithoutCameras();
   void drawPicture(PictureCamera& camera, GameObject& subject);
   void addSubject(GameObject& object, gl::Scene3D& scene, const WorldLook*& look);
   GLuint pictureTexture(const std::string& name) const;
@@ -73,6 +75,7 @@ class RenderSystem : public EngineSystem {
   std::unique_ptr<gl::Renderer2D> renderer2d_;
   gl::Scene3D scene_;
   std::unordered_map<std::string, gl::Texture> pictures_;
+  std::vector<PictureCamera*> pictureCameras_;  // this frame's, active and enabled
   gl::Scene3D pictureScene_;
 };
 
