@@ -176,8 +176,8 @@ void CourseScenery::addRoadShapes() {
     if (!d.object) continue;
     auto& drawing = d.object->addComponent<engine::MeshRenderer>();
     drawing.color = d.color;
-    if (d.piece.mesh) {
-      drawing.mesh = d.piece.mesh;
+    if (engine::SharedMesh mesh = buildPieceMesh(d.piece)) {
+      drawing.mesh = std::move(mesh);
     } else {
       drawing.shape = d.piece.kind == PieceKind::Box ? engine::MeshShape::Box : engine::MeshShape::Wedge;
       drawing.size = d.piece.size;
