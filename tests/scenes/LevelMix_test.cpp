@@ -5,16 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/App.h"
-#include "app/ScriptDriver.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/mix/ClipLibrary.h"
 #include "platform/audio/mix/Mixer.h"
-#include "support/EngineFixture.h"
+#include "support/HeadlessGame.h"
 
 namespace game {
 namespace {
@@ -54,13 +51,8 @@ Loudness listen() {
 TEST(LevelMix, FullThrottleStaysWellUnderTheLimiterInEveryCar) {
   for (int car = 0; car < 3; ++car) {
     SCOPED_TRACE(testing::Message() << "car " << car);
-    testing_support::TempDir dir;
-    Options options;
-    options.headless = true;
-    options.prefsPath = (dir.path() / "prefs.json").string();
-    App app(options);
-    std::ostringstream out, err;
-    ScriptDriver driver(app, out, err);
+    testing_support::HeadlessGame session;
+    ScriptDriver& driver = session.driver();
     driver.execute("frames 1");
     driver.execute("pref set selectedLevel int 1");  // a level that starts without a cut scene
     driver.execute("pref set MySelectedCar int " + std::to_string(car));

@@ -237,17 +237,7 @@ void RenderSystem::drawPicture(PictureCamera& camera, GameObject& subject) {
   gl::Image pixels = gl::readBackBuffer(width, height);
   gl::roundCorners(pixels, camera.cornerRadius);
   // Sampled as the UI atlas is, so the UI's own shader draws it with no new variant.
-  gl::Texture& texture = pictures_[camera.picture];
-  if (!texture.get()) texture = gl::Texture(gl::newTexture());
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture.get());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl::Renderer2D::uploadPicture(pictures_[camera.picture], pixels);
   camera.pictureTaken();
 }
 

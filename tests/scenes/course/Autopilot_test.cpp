@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <stdexcept>
 
-#include "app/App.h"
-#include "app/CourseCommands.h"
 #include "app/ScriptDriver.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -18,7 +15,7 @@
 #include "platform/vehicle/VehicleInput.h"
 #include "scenes/course/CourseBuilder.h"
 #include "scenes/course/CourseFile.h"
-#include "support/EngineFixture.h"
+#include "support/HeadlessGame.h"
 
 namespace game {
 namespace {
@@ -38,16 +35,11 @@ struct FinishFlag : engine::Component {
 class AutopilotTest : public ::testing::Test {
  protected:
   AutopilotTest() {
-    options.headless = true;
-    options.prefsPath = (dir.path() / "prefs.json").string();
-    app = std::make_unique<App>(options);
-    driver = std::make_unique<ScriptDriver>(*app, out, err);
-    addCourseCommands(*driver, app->engine());
     FinishFlag::arrivals = 0;
     CourseLoad load = loadLevelCourse(0);
     EXPECT_TRUE(load) << load.error;
     course = *load.course;
-    app->engine().registerScene("Drive", [this](engine::Engine& e) {
+    session.engine().registerScene("Drive", [this](engine::Engine& e) {
       engine::PhysicsWorld::install(e);
       engine::GameObject& root = e.createObject("Level1");
       CourseAttachments attach;
@@ -59,15 +51,11 @@ class AutopilotTest : public ::testing::Test {
     run("scene Drive");
   }
 
-  void run(const std::string& line) { driver->execute(line); }
+  void run(const std::string& line) { session.driver().execute(line); }
   engine::VehicleController& car() { return *engine::VehicleController::instance; }
   Vec3 carAt() { return car().transform().position(); }
 
-  testing_support::TempDir dir;
-  Options options;
-  std::unique_ptr<App> app;
-  std::ostringstream out, err;
-  std::unique_ptr<ScriptDriver> driver;
+  testing_support::HeadlessGame session;
   CourseFile course;
 };
 
@@ -138,7 +126,7 @@ TEST_F(AutopilotTest, BadCommandsSayWhatIsExpected) {
 }
 
 TEST_F(AutopilotTest, WithoutACarTeleportIsAnErrorAndTheAutopilotWaits) {
-  app->engine().registerScene("Empty", [](engine::Engine&) {});
+  session.engine().registerScene("Empty", [](engine::Engine&) {});
   run("scene Empty");
   run("autopilot on");
   run("frames 10");
@@ -162,21 +150,11 @@ namespace {
 // In a level the autopilot is a player at the controls: it presses the
 // on-screen pedals and steering, so what a press sets off happens under it.
 TEST(AutopilotInALevel, PressesTheOnScreenControlsAsAPlayerDoes) {
-  testing_support::TempDir dir;
-  Options options;
-  options.headless = true;
-  options.prefsPath = (dir.path() / "prefs.json").string();
-  App app(options);
-  std::ostringstream out, err;
-  ScriptDriver driver(app, out, err);
-  addCourseCommands(driver, app.engine());
-  driver.execute("frames 1");
-  driver.execute("pref set selectedLevel int 1");  // level 2: no fly-over
-  driver.execute("scene Game");
-  driver.execute("autopilot on");
-  driver.execute("seconds 5.1");
+  testing_support::HeadlessGame session;
+  session.driveLevel(1);  // level 2: no fly-over
+  session.driver().execute("seconds 5.1");
 
-  engine::Engine& e = app.engine();
+  engine::Engine& e = session.engine();
   auto object = [&](const std::string& name) -> engine::GameObject& {
     for (const auto& o : e.objects()) {
       if (o->name == name && !o->destroyed()) return *o;
@@ -193,7 +171,7 @@ TEST(AutopilotInALevel, PressesTheOnScreenControlsAsAPlayerDoes) {
   EXPECT_FALSE(object("StartHint").activeSelf());
   EXPECT_GT(engine::VehicleController::instance->speed(), 5);
 
-  driver.execute("autopilot off");
+  session.driver().execute("autopilot off");
   for (const char* name : {"gasPedal", "brakePedal", "steerLeft", "steerRight"}) {
     EXPECT_FALSE(control(name).pressing) << name << " let go";
   }

@@ -135,6 +135,16 @@ struct Batch {
 // How far back a quad looks for a batch of its kind: bounds the cost of long frames.
 constexpr std::size_t kBatchLookBack = 8;
 
+// How the UI's shader samples what it draws from: the bound texture's mip levels
+// 0..`maxLevel`, smoothly, never wrapping round.
+void setUiSampling(int maxLevel) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, maxLevel);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 }  // namespace
 
 struct Renderer2D::Impl {
@@ -190,11 +200,7 @@ Renderer2D::Impl::Impl(UiArt art)
                    GL_UNSIGNED_BYTE, level.rgba.data());
     }
   }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, UiAtlas::kMipLevels - 1);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  setUiSampling(UiAtlas::kMipLevels - 1);
 
   glBindVertexArray(vao.get());
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer.get());
@@ -429,6 +435,16 @@ void Renderer2D::drawPicture(GLuint texture, const Rect& rect, Color tint) {
   const Vec2 uvs[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
   const float params[4] = {0, 0, 0, 0};
   impl_->quad(corners, uvs, tint, tint, {0, 0, 0, 0}, params, kSprite, true, texture);
+}
+
+void Renderer2D::uploadPicture(Texture& texture, const Image& pixels) {
+  if (!texture.get()) texture = Texture(newTexture());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture.get());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width, pixels.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               pixels.rgba.data());
+  setUiSampling(0);
 }
 
 void Renderer2D::drawText(std::string_view text, float x, float y, float pixelSize, Color color,

@@ -21,6 +21,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/render/gl/Font.h"
+#include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/RenderMath.h"
 #include "platform/render/gl/UiAtlas.h"
 
@@ -73,6 +74,8 @@ class Renderer2D {
   // A picture in a texture of its own (top row first, premultiplied alpha, sampled like
   // the atlas), tinted.
   void drawPicture(GLuint texture, const Rect& rect, Color tint = {1, 1, 1, 1});
+  // Puts `pixels` into `texture` (made when it has none) for drawPicture.
+  static void uploadPicture(Texture& texture, const Image& pixels);
   // `y` is the top of the first line; `x` its left end, centre or right end by `align`.
   void drawText(std::string_view text, float x, float y, float pixelSize, Color color,
                 Align align = Align::Left, TextOutline outline = {});
