@@ -30,12 +30,13 @@ void collect(const std::vector<Item>& items, SortedMeshes& out, std::vector<Draw
 
 }  // namespace
 
-void sortMeshes(const std::vector<MeshInstance>& meshes, const Mat4& view, SortedMeshes& out) {
+void sortMeshes(const std::vector<MeshInstance>& meshes, const Mat4& view, SortedMeshes& out,
+                const std::function<bool(std::size_t)>& keep) {
   std::vector<Item> solid, seeThrough;
   solid.reserve(meshes.size());
   for (std::size_t i = 0; i < meshes.size(); ++i) {
     const MeshInstance& m = meshes[i];
-    if (m.color.a <= 0) continue;
+    if (m.color.a <= 0 || (keep && !keep(i))) continue;
     Item item{&m, transformPoint(view, {m.model[12], m.model[13], m.model[14]}).z,
               determinant3x3(m.model) < 0, static_cast<int>(i % kDepthLayers)};
     (m.color.a < 0.999f ? seeThrough : solid).push_back(item);

@@ -4,6 +4,8 @@
 // to front, so they blend over what is behind them.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "platform/render/gl/Scene3D.h"
@@ -35,8 +37,10 @@ struct SortedMeshes {
   std::vector<DrawGroup> seeThrough;
 };
 
-// Fully transparent shapes are left out. `view` is the camera's view matrix.
-void sortMeshes(const std::vector<MeshInstance>& meshes, const Mat4& view, SortedMeshes& out);
+// Fully transparent shapes are left out, and those `keep` (asked with a shape's place in
+// `meshes`) turns down. `view` is the camera's view matrix.
+void sortMeshes(const std::vector<MeshInstance>& meshes, const Mat4& view, SortedMeshes& out,
+                const std::function<bool(std::size_t)>& keep = nullptr);
 
 struct GpuParticle {
   Vec3 position;

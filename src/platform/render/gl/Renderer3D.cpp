@@ -18,6 +18,7 @@
 #include "platform/render/gl/ShadowMap.h"
 #include "platform/render/gl/Shaders3D.h"
 #include "platform/render/gl/ShapeMeshes.h"
+#include "platform/render/gl/ViewVolume.h"
 
 namespace engine::gl {
 
@@ -54,12 +55,15 @@ Program plainProgram(std::string_view name, const char* vertex, const char* frag
 }
 
 // A part of the view drawn with one lit program: what has clip.x * depth + clip.y >= 0
-// while clipping is on, pushed back by `push` depth steps.
+// while clipping is on, pushed back by `push` depth steps. Only what reaches into its
+// depths is given to it.
 struct ViewPart {
   bool shadowed = false;
   Vec2 clip{0, 1};
   float push = 0;
+  DepthSpan depths;
 };
+constexpr std::size_t kMaxViewParts = 2;
 
 constexpr Box kUnitShape{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};  // holds every Shape
 
@@ -80,8 +84,7 @@ struct Renderer3D::Impl {
   Program particleProgram =
       plainProgram("particle", shaders3d::kParticleVertex, shaders3d::kParticleFragment);
   std::array<ShapeGeometry, kShapeCount> shapes;
-  Buffer instanceBuffer{newBuffer()}, casterBuffer{newBuffer()}, quadBuffer{newBuffer()},
-      particleBuffer{newBuffer()};
+  Buffer casterBuffer{newBuffer()}, quadBuffer{newBuffer()}, particleBuffer{newBuffer()};
   VertexArray groundVao{newVertexArray()}, skyVao{newVertexArray()}, particleVao{newVertexArray()};
   Buffer groundBuffer{newBuffer()};
   std::vector<Vec2> groundCorners;  // world x, z of the ground's triangles
@@ -91,7 +94,12 @@ struct Renderer3D::Impl {
   RenderTarget target;
   int renderWidth = 0, renderHeight = 0;
   Stats stats;
-  SortedMeshes meshes;
+  // The scene's shapes in the world, and the depths of those in view.
+  std::vector<Box> shapeBoxes;
+  std::vector<std::optional<DepthSpan>> shapesSeen;
+  // Each part's shapes, drawn from a buffer of their own.
+  std::array<SortedMeshes, kMaxViewParts> partMeshes;
+  std::array<Buffer, kMaxViewParts> partBuffers{Buffer(newBuffer()), Buffer(newBuffer())};
   CustomMeshCache customMeshes;
   std::vector<GpuParticle> particles;
   std::vector<ViewPart> parts;
@@ -99,6 +107,8 @@ struct Renderer3D::Impl {
 
   Impl();
   void drawGroups(GLuint buffer, const std::vector<DrawGroup>& groups, bool setWinding);
+  void seeShapes(const Scene3D& scene, const ViewVolume& camera);
+  void sortPart(const Scene3D& scene, const Mat4& view, std::size_t part);
   void drawCasters(const std::vector<MeshInstance>& meshes, const std::vector<std::size_t>& custom,
                    const ShadowView& view);
   void drawShadows(const Scene3D& scene, const ShadowView& view);
@@ -110,11 +120,11 @@ struct Renderer3D::Impl {
   void splitView(const Scene3D& scene, const Mat4& view, const std::optional<ShadowView>& shadow);
   GLuint useLitPart(const Scene3D& scene, const Mat4& viewProjection, const std::optional<ShadowView>& shadow,
                     Vec2 fog, ViewPart part);
-  // The solid meshes and the ground.
+  // The solid meshes and the ground of parts[part].
   void drawSolids(const Scene3D& scene, const Mat4& viewProjection,
-                  const std::optional<ShadowView>& shadow, Vec2 fog, ViewPart part);
+                  const std::optional<ShadowView>& shadow, Vec2 fog, std::size_t part);
   void drawSeeThrough(const Scene3D& scene, const Mat4& viewProjection,
-                      const std::optional<ShadowView>& shadow, Vec2 fog, ViewPart part);
+                      const std::optional<ShadowView>& shadow, Vec2 fog, std::size_t part);
   // How deep in the view the lit things within the shadow map's square reach.
   float shadowedDepthOfReceivers(const Scene3D& scene, const Mat4& view, const ShadowView& shadow);
   void drawSky(const Scene3D& scene, float aspect);
@@ -194,14 +204,16 @@ void Renderer3D::Impl::drawCasters(const std::vector<MeshInstance>& meshes,
                                    const std::vector<std::size_t>& custom, const ShadowView& view) {
   if (meshes.empty() && custom.empty()) return;
   setMat4(shadowMap.depthProgram(), "uLightViewProjection", view.lightViewProjection);
+  const ViewVolume sun(view.lightViewProjection);
   if (!meshes.empty()) {
-    sortMeshes(meshes, identity(), casterGroups);
+    sortMeshes(meshes, identity(), casterGroups,
+               [&](std::size_t i) { return sun.seen(placed(kUnitShape, meshes[i].model)).has_value(); });
     glBindBuffer(GL_ARRAY_BUFFER, casterBuffer.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(casterGroups.instances.size() * sizeof(GpuInstance)),
                  casterGroups.instances.data(), GL_STREAM_DRAW);
     drawGroups(casterBuffer.get(), casterGroups.solid, false);
   }
-  stats.drawCalls += customMeshes.draw(custom);
+  stats.drawCalls += customMeshes.draw(custom, sun);
 }
 
 void Renderer3D::Impl::drawShadows(const Scene3D& scene, const ShadowView& view) {
@@ -314,12 +326,13 @@ void Renderer3D::Impl::splitView(const Scene3D& scene, const Mat4& view, const s
   parts.clear();
   const float shadowedUpTo = shadow ? shadowedDepthOfReceivers(scene, view, *shadow) : 0;
   if (shadowedUpTo <= scene.camera.nearPlane) {
-    parts.push_back({false, {0, 1}, 0});
+    parts.push_back({false, {0, 1}, 0, {}});
   } else if (shadowedUpTo + kOverlap >= scene.camera.farPlane) {
-    parts.push_back({true, {0, 1}, 0});
+    parts.push_back({true, {0, 1}, 0, {}});
   } else {
-    parts.push_back({true, {-1, shadowedUpTo + kOverlap}, 0});
-    parts.push_back({false, {1, -shadowedUpTo}, kDeepPush});
+    const float inf = std::numeric_limits<float>::infinity();
+    parts.push_back({true, {-1, shadowedUpTo + kOverlap}, 0, {-inf, shadowedUpTo + kOverlap}});
+    parts.push_back({false, {1, -shadowedUpTo}, kDeepPush, {shadowedUpTo, inf}});
   }
 }
 
@@ -336,19 +349,39 @@ GLuint Renderer3D::Impl::useLitPart(const Scene3D& scene, const Mat4& viewProjec
   return program;
 }
 
+void Renderer3D::Impl::seeShapes(const Scene3D& scene, const ViewVolume& camera) {
+  shapeBoxes.clear();
+  shapesSeen.clear();
+  for (const MeshInstance& m : scene.meshes) {
+    shapeBoxes.push_back(placed(kUnitShape, m.model));
+    shapesSeen.push_back(m.color.a > 0 ? camera.seen(shapeBoxes.back()) : std::nullopt);
+  }
+}
+
+void Renderer3D::Impl::sortPart(const Scene3D& scene, const Mat4& view, std::size_t part) {
+  const DepthSpan& depths = parts[part].depths;
+  SortedMeshes& sorted = partMeshes[part];
+  sortMeshes(scene.meshes, view, sorted,
+             [&](std::size_t i) { return shapesSeen[i] && shapesSeen[i]->overlaps(depths); });
+  glBindBuffer(GL_ARRAY_BUFFER, partBuffers[part].get());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sorted.instances.size() * sizeof(GpuInstance)),
+               sorted.instances.data(), GL_STREAM_DRAW);
+}
+
 void Renderer3D::Impl::drawSolids(const Scene3D& scene, const Mat4& viewProjection,
-                                  const std::optional<ShadowView>& shadow, Vec2 fog, ViewPart part) {
-  useLitPart(scene, viewProjection, shadow, fog, part);
-  drawGroups(instanceBuffer.get(), meshes.solid, true);
-  stats.drawCalls += customMeshes.draw(true);
+                                  const std::optional<ShadowView>& shadow, Vec2 fog, std::size_t part) {
+  useLitPart(scene, viewProjection, shadow, fog, parts[part]);
+  drawGroups(partBuffers[part].get(), partMeshes[part].solid, true);
+  stats.drawCalls += customMeshes.draw(true, parts[part].depths);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  if (scene.environment.showGround) drawGround(scene, viewProjection, shadow, fog, part);
+  if (scene.environment.showGround) drawGround(scene, viewProjection, shadow, fog, parts[part]);
 }
 
 void Renderer3D::Impl::drawSeeThrough(const Scene3D& scene, const Mat4& viewProjection,
-                                      const std::optional<ShadowView>& shadow, Vec2 fog, ViewPart part) {
-  useLitPart(scene, viewProjection, shadow, fog, part);
-  drawGroups(instanceBuffer.get(), meshes.seeThrough, true);
+                                      const std::optional<ShadowView>& shadow, Vec2 fog, std::size_t part) {
+  if (partMeshes[part].seeThrough.empty()) return;
+  useLitPart(scene, viewProjection, shadow, fog, parts[part]);
+  drawGroups(partBuffers[part].get(), partMeshes[part].seeThrough, true);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -356,8 +389,9 @@ float Renderer3D::Impl::shadowedDepthOfReceivers(const Scene3D& scene, const Mat
   const Environment& env = scene.environment;
   float deepest = env.showGround ? shadowedDepth(shadow, view, env.groundHeight, env.groundHeight) : 0;
   receivers.clear();
-  for (const GpuInstance& instance : meshes.instances) receivers.push_back(placed(kUnitShape, instance.model));
-  customMeshes.appendBounds(receivers);
+  for (std::size_t i = 0; i < shapeBoxes.size(); ++i)
+    if (shapesSeen[i]) receivers.push_back(shapeBoxes[i]);
+  customMeshes.appendSeenBounds(receivers);
   for (const Box& box : receivers)
     if (auto depth = shadowedDepth(shadow, view, box)) deepest = std::max(deepest, *depth);
   return deepest;
@@ -434,19 +468,20 @@ void Renderer3D::render(const Scene3D& scene, int windowWidth, int windowHeight)
   const float fogEnd = std::min(env.fogEnd, cam.farPlane * 0.95f);
   const Vec2 fog{std::min(env.fogStart, fogEnd - 1.0f), fogEnd};
 
-  sortMeshes(scene.meshes, view, d.meshes);
-  sortParticles(scene.particles, view, d.particles);
-  d.stats.meshes = static_cast<int>(d.meshes.instances.size());
-  d.stats.particles = static_cast<int>(d.particles.size());
-  glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer.get());
-  const auto bytes = static_cast<GLsizeiptr>(d.meshes.instances.size() * sizeof(GpuInstance));
-  glBufferData(GL_ARRAY_BUFFER, bytes, d.meshes.instances.data(), GL_STREAM_DRAW);
-
+  const ViewVolume camera(viewProj);
+  d.seeShapes(scene, camera);
   d.customMeshes.prepare(scene.customMeshes);
-  d.stats.meshes += static_cast<int>(scene.customMeshes.size());
+  d.customMeshes.see(camera);
+  sortParticles(scene.particles, view, d.particles);
+  d.stats.meshes = static_cast<int>(std::ranges::count_if(d.shapesSeen, [](const auto& s) { return s.has_value(); }) +
+                                    scene.customMeshes.size());
+  d.stats.particles = static_cast<int>(d.particles.size());
 
+  // Shapes out of view still cast shadows into it.
+  const bool anySolid = !scene.customMeshes.empty() ||
+                        std::ranges::any_of(scene.meshes, [](const MeshInstance& m) { return m.color.a >= 0.999f; });
   std::optional<ShadowView> shadow;
-  if (!d.meshes.solid.empty() || !scene.customMeshes.empty()) shadow = shadowViewFor(cam, env, ShadowMap::kSize);
+  if (anySolid) shadow = shadowViewFor(cam, env, ShadowMap::kSize);
   if (shadow) d.drawShadows(scene, *shadow);
 
   const bool scaled = d.renderWidth > 0 &&
@@ -469,8 +504,9 @@ void Renderer3D::render(const Scene3D& scene, int windowWidth, int windowHeight)
   glBindTexture(GL_TEXTURE_2D, d.shadowMap.texture());
 
   d.splitView(scene, view, shadow);
+  for (std::size_t part = 0; part < d.parts.size(); ++part) d.sortPart(scene, view, part);
   if (d.parts.size() > 1) glEnable(GL_CLIP_DISTANCE0);
-  for (const ViewPart& part : d.parts) d.drawSolids(scene, viewProj, shadow, fog, part);
+  for (std::size_t part = 0; part < d.parts.size(); ++part) d.drawSolids(scene, viewProj, shadow, fog, part);
   // The sky goes last, at the far plane: it shades only the pixels nothing else covered.
   glDepthMask(GL_FALSE);
   d.drawSky(scene, aspect);
@@ -478,9 +514,7 @@ void Renderer3D::render(const Scene3D& scene, int windowWidth, int windowHeight)
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied alpha
   // Back to front, the deep part first.
-  if (!d.meshes.seeThrough.empty())
-    for (auto part = d.parts.rbegin(); part != d.parts.rend(); ++part)
-      d.drawSeeThrough(scene, viewProj, shadow, fog, *part);
+  for (std::size_t part = d.parts.size(); part-- > 0;) d.drawSeeThrough(scene, viewProj, shadow, fog, part);
   glDisable(GL_CLIP_DISTANCE0);
   if (!d.particles.empty()) d.drawParticles(scene, viewProj, fog);
 

@@ -61,6 +61,20 @@ TEST(DrawList3D, SeeThroughShapesComeLastFarthestFirstAndInvisibleOnesAreDropped
   EXPECT_EQ(depths, (std::vector<float>{20, 12, 5}));
 }
 
+TEST(DrawList3D, ShapesLeftOutKeepTheOthersDepthLayers) {
+  // The layer that parts coplanar faces comes from a shape's place in the scene: a shape
+  // going out of view must not shift the others' layers (their faces would flicker).
+  const Mat4 view = viewMatrix({0, 0, 0}, {});
+  std::vector<MeshInstance> meshes = {at(Shape::Box, 5), at(Shape::Box, 6), at(Shape::Box, 7)};
+  SortedMeshes all, some;
+  sortMeshes(meshes, view, all);
+  sortMeshes(meshes, view, some, [](std::size_t i) { return i != 0; });
+  ASSERT_EQ(some.instances.size(), 2u);
+  EXPECT_FLOAT_EQ(depthOf(some.instances[0]), 6);
+  EXPECT_EQ(some.instances[0].layer, all.instances[1].layer);
+  EXPECT_EQ(some.instances[1].layer, all.instances[2].layer);
+}
+
 TEST(DrawList3D, DepthIsMeasuredAlongTheCameraView) {
   // A camera turned round looks along -z: z = -10 and z = -30 lie ahead of it, z = +10
   // behind it.

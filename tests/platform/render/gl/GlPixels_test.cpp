@@ -218,6 +218,36 @@ TEST_F(GlPixels, ShadowsFollowAShapeThatMovesAfterStandingStill) {
   EXPECT_LT(moved.second, moved.first * 0.6f) << "the shadow went with the box at once";
 }
 
+TEST_F(GlPixels, ShapesOutOfViewStillCastTheirShadowsIntoIt) {
+  // A roof behind and above the camera, seen by the low sun but not by the camera, shades
+  // the ground ahead: a shape and a mesh given triangle by triangle alike.
+  const Vec3 roof[] = {{-2, 10, -13}, {2, 10, -13}, {-2, 10, -11}, {2, 10, -11}};
+  const Vec3 up[] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+  const std::uint32_t triangles[] = {0, 2, 1, 1, 2, 3};
+  for (bool custom : {false, true}) {
+    SCOPED_TRACE(custom ? "mesh" : "shape");
+    renderer_ = std::make_unique<Renderer3D>();
+    Scene3D scene = plainScene();
+    Environment& env = scene.environment;
+    env.shadows = true;
+    env.lightDirection = {0, -1, 1};
+    env.light = {0.8f, 0.8f, 0.8f, 1};
+    env.ambient = {0.3f, 0.3f, 0.3f, 1};
+    scene.camera.position = {0, 8, -8};
+    scene.camera.rotation = axisAngle({1, 0, 0}, 40);
+    if (custom) scene.customMeshes.push_back({{7, roof, up, 4, triangles, 6}, identity(), kRed});
+    else scene.add(Shape::Box, trs({0, 10, -12}, {}, {4, 0.2f, 2}), kRed);
+    const Mat4 vp = Renderer3D::viewProjection(scene.camera, float(kWidth) / kHeight);
+    ASSERT_FALSE(worldToScreen(vp, {0, 10, -12}, kWidth, kHeight)) << "the roof is out of view";
+    auto under = worldToScreen(vp, {0, 0, -2}, kWidth, kHeight);
+    auto beside = worldToScreen(vp, {5, 0, -2}, kWidth, kHeight);
+    ASSERT_TRUE(under && beside);
+    Image image = draw(scene);
+    EXPECT_LT(brightness(image.color(int(under->x), int(under->y))),
+              brightness(image.color(int(beside->x), int(beside->y))) * 0.6f);
+  }
+}
+
 TEST_F(GlPixels, ARoadRunningFarPastTheShadowsStaysWholeAndKeepsItsFilms) {
   // Far beyond the shadow map the road is drawn with a cheaper program: no seam may open
   // where the two meet, and see-through water lying on the road must show near and far.
