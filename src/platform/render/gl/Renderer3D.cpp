@@ -18,6 +18,7 @@
 #include "platform/render/gl/ShadowMap.h"
 #include "platform/render/gl/Shaders3D.h"
 #include "platform/render/gl/ShapeMeshes.h"
+#include "platform/render/gl/SkyArea.h"
 #include "platform/render/gl/ViewVolume.h"
 
 namespace engine::gl {
@@ -86,7 +87,7 @@ struct Renderer3D::Impl {
   std::array<ShapeGeometry, kShapeCount> shapes;
   Buffer casterBuffer{newBuffer()}, quadBuffer{newBuffer()}, particleBuffer{newBuffer()};
   VertexArray groundVao{newVertexArray()}, skyVao{newVertexArray()}, particleVao{newVertexArray()};
-  Buffer groundBuffer{newBuffer()};
+  Buffer groundBuffer{newBuffer()}, skyBuffer{newBuffer()};
   std::vector<Vec2> groundCorners;  // world x, z of the ground's triangles
   ShadowMap shadowMap;
   ShadowCasters casters;
@@ -160,7 +161,8 @@ Renderer3D::Impl::Impl() {
   const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
   glBindBuffer(GL_ARRAY_BUFFER, quadBuffer.get());
   glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-  for (auto [vao, buffer] : {std::pair{groundVao.get(), groundBuffer.get()}, std::pair{particleVao.get(), quadBuffer.get()}}) {
+  for (auto [vao, buffer] : {std::pair{groundVao.get(), groundBuffer.get()}, std::pair{skyVao.get(), skyBuffer.get()},
+                             std::pair{particleVao.get(), quadBuffer.get()}}) {
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glEnableVertexAttribArray(0);
@@ -400,6 +402,11 @@ float Renderer3D::Impl::shadowedDepthOfReceivers(const Scene3D& scene, const Mat
 void Renderer3D::Impl::drawSky(const Scene3D& scene, float aspect) {
   const Environment& env = scene.environment;
   const Camera& cam = scene.camera;
+  // The ground is drawn a far plane's depth round the camera; a little less for its reach
+  // keeps the last row of pixels before the far plane covered too.
+  const std::vector<Vec2> outline = env.showGround ? skyOutline(cam, aspect, env.groundHeight, cam.farPlane * 0.98f)
+                                                   : skyOutline(cam, aspect, 0, 0);
+  if (outline.empty()) return;
   GLuint p = env.showSun ? skyProgram.get() : sunlessSkyProgram.get();
   glUseProgram(p);
   float tanHalfY = std::tan(cam.fovYDegrees * std::numbers::pi_v<float> / 360.0f);
@@ -410,8 +417,10 @@ void Renderer3D::Impl::drawSky(const Scene3D& scene, float aspect) {
   setRgb(p, "uSkyHorizon", env.skyHorizon);
   setVec3(p, "uToLight", normalize(env.lightDirection) * -1.0f);
   setRgb(p, "uSunColor", env.light);
+  glBindBuffer(GL_ARRAY_BUFFER, skyBuffer.get());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(outline.size() * sizeof(Vec2)), outline.data(), GL_STREAM_DRAW);
   glBindVertexArray(skyVao.get());
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(outline.size()));
   ++stats.drawCalls;
 }
 

@@ -162,11 +162,11 @@ const char* const kSkyVertex = R"(
 uniform vec3 uRight;  // camera axes scaled by the half-extent of the view at distance 1
 uniform vec3 uUp;
 uniform vec3 uForward;
+layout(location = 0) in vec2 aCorner;  // in normalised device coordinates
 out vec3 vDirection;
 void main() {
-  vec2 ndc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vDirection = uForward + uRight * ndc.x + uUp * ndc.y;
-  gl_Position = vec4(ndc, 1.0, 1.0);
+  vDirection = uForward + uRight * aCorner.x + uUp * aCorner.y;
+  gl_Position = vec4(aCorner, 1.0, 1.0);
 }
 )";
 

@@ -1,0 +1,36 @@
+#include "platform/render/gl/SkyArea.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace engine::gl {
+
+std::vector<Vec2> skyOutline(const Camera& camera, float aspect, float groundHeight, float groundReach) {
+  const std::vector<Vec2> window{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  const float height = camera.position.y - groundHeight;
+  if (height <= 0 || groundReach <= 0) return window;
+  // A pixel's ray is forward + x * right + y * up (scaled to the view's half extents),
+  // linear in its window coordinates. A ray falling more steeply than height / reach hits
+  // the ground within its reach; as no ray is longer than the window's corner rays, every
+  // ray whose downward part exceeds height / reach times that length does. That bound is
+  // linear too: the sky's part of the window is a half-plane of it.
+  const float tanY = std::tan(camera.fovYDegrees * std::numbers::pi_v<float> / 360.0f), tanX = tanY * aspect;
+  const Vec3 forward = rotate(camera.rotation, {0, 0, 1});
+  const Vec3 right = rotate(camera.rotation, {tanX, 0, 0}), up = rotate(camera.rotation, {0, tanY, 0});
+  const float longest = std::sqrt(1 + tanX * tanX + tanY * tanY);
+  const float steepest = height / groundReach * longest;
+  auto skyward = [&](Vec2 p) { return forward.y + p.x * right.y + p.y * up.y + steepest; };
+  std::vector<Vec2> outline;
+  for (std::size_t i = 0; i < window.size(); ++i) {
+    const Vec2 a = window[i], b = window[(i + 1) % window.size()];
+    const float fa = skyward(a), fb = skyward(b);
+    if (fa >= 0) outline.push_back(a);
+    if ((fa >= 0) != (fb >= 0)) {
+      const float t = fa / (fa - fb);
+      outline.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+    }
+  }
+  return outline;
+}
+
+}  // namespace engine::gl
