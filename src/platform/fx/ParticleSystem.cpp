@@ -1,14 +1,11 @@
 #include "platform/fx/ParticleSystem.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <algorithm>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Time.h"
-#include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -22,29 +19,6 @@ float noise(unsigned& seed) {
   seed = seed * 1664525u + 1013904223u;
   return static_cast<float>(seed >> 8) / 16777216.0f * 2.0f - 1.0f;
 }
-
-// The solid objects whose bounds meet a box: a cheap first look before any
-// particle casts its ray, so a fire burning in open air costs no ray at all.
-class SolidBounds : public btBroadphaseAabbCallback {
- public:
-  std::vector<std::pair<btVector3, btVector3>> boxes;
-
-  bool process(const btBroadphaseProxy* proxy) override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!object || !object->hasContactResponse()) return true;  // triggers are never hit
-    boxes.emplace_back(proxy->m_aabbMin, proxy->m_aabbMax);
-    return true;
-  }
-  bool touches(const btVector3& lo, const btVector3& hi) const {
-    for (const auto& [bmin, bmax] : boxes) {
-      if (lo.x() <= bmax.x() && hi.x() >= bmin.x() && lo.y() <= bmax.y() && hi.y() >= bmin.y() &&
-          lo.z() <= bmax.z() && hi.z() >= bmin.z()) {
-        return true;
-      }
-    }
-    return false;
-  }
-};
 
 GameObject* objectHit(const RaycastHit& hit) {
   if (hit.collider) return &hit.collider->gameObject();
@@ -124,34 +98,24 @@ void ParticleSystem::update() {
 void ParticleSystem::collide() {
   PhysicsWorld* world = PhysicsWorld::find();
   if (!world) return;
-  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  std::vector<PhysicsWorld::Segment> steps;
+  std::vector<size_t> moved;  // the particle of each step
   for (size_t i = 0; i < particles_.size(); ++i) {
-    for (const Vec3& v : {previous_[i], particles_[i].position}) {
-      lo.setMin(toBullet(v));
-      hi.setMax(toBullet(v));
-    }
+    if (!((particles_[i].position - previous_[i]).length() > 0)) continue;
+    steps.push_back({previous_[i], particles_[i].position});
+    moved.push_back(i);
   }
-  SolidBounds near;
-  world->native().getBroadphase()->aabbTest(lo, hi, near);
-  if (near.boxes.empty()) return;
+  std::vector<std::optional<RaycastHit>> found;
+  world->raycastSegments(steps, found);
 
   std::vector<Handle<GameObject>> hits;
-  for (size_t i = 0; i < particles_.size(); ++i) {
-    Particle& p = particles_[i];
-    const Vec3 from = previous_[i];
-    const Vec3 step = p.position - from;
-    const float length = step.length();
-    if (!(length > 0)) continue;
-    btVector3 a = toBullet(from), b = toBullet(p.position), segLo = a, segHi = a;
-    segLo.setMin(b);
-    segHi.setMax(b);
-    if (!near.touches(segLo, segHi)) continue;
-    RaycastHit hit;
-    if (!world->raycast(from, step, length, hit)) continue;
-    GameObject* other = objectHit(hit);
+  for (size_t k = 0; k < moved.size(); ++k) {
+    if (!found[k]) continue;
+    GameObject* other = objectHit(*found[k]);
     if (!other) continue;
+    Particle& p = particles_[moved[k]];
     hits.emplace_back(other);
-    p.position = hit.point;
+    p.position = found[k]->point;
     p.age = p.life;  // reported once, then gone
   }
   GameObject& self = gameObject();

@@ -152,18 +152,7 @@ struct RayVisitor : btBroadphaseRayCallback {
 
   bool process(const btBroadphaseProxy* proxy) override {
     if (result_.m_closestHitFraction == 0) return false;
-    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
-    const btCollisionShape& shape = *object->getCollisionShape();
-    const btTransform& pose = object->getWorldTransform();
-    if (shape.isCompound()) {
-      const auto& compound = static_cast<const btCompoundShape&>(shape);
-      for (int i = 0; i < compound.getNumChildShapes(); ++i) {
-        testShape(from_, to_, object, *compound.getChildShape(i), pose * compound.getChildTransform(i), i, result_);
-      }
-    } else {
-      testShape(from_, to_, object, shape, pose, -1, result_);
-    }
+    BulletWorld::rayTestObject(from_, to_, *static_cast<btCollisionObject*>(proxy->m_clientObject), result_);
     return true;
   }
 
@@ -178,6 +167,21 @@ WedgeShape::WedgeShape(const btVector3& h) : half_(h) {
   for (const btVector3& p : corners) addPoint(p, false);
   recalcLocalAabb();
   setUserIndex(kWedgeShapeTag);
+}
+
+void BulletWorld::rayTestObject(const btVector3& from, const btVector3& to, btCollisionObject& object,
+                                RayResultCallback& result) {
+  if (!result.needsCollision(object.getBroadphaseHandle())) return;
+  const btCollisionShape& shape = *object.getCollisionShape();
+  const btTransform& pose = object.getWorldTransform();
+  if (shape.isCompound()) {
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+      testShape(from, to, &object, *compound.getChildShape(i), pose * compound.getChildTransform(i), i, result);
+    }
+  } else {
+    testShape(from, to, &object, shape, pose, -1, result);
+  }
 }
 
 void BulletWorld::rayTest(const btVector3& from, const btVector3& to, RayResultCallback& result) const {

@@ -25,6 +25,9 @@ class BulletWorld : public btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
   void rayTest(const btVector3& from, const btVector3& to, RayResultCallback& result) const override;
+  // The same test against one object only (one the broadphase found near the ray).
+  static void rayTestObject(const btVector3& from, const btVector3& to, btCollisionObject& object,
+                            RayResultCallback& result);
 };
 
 }  // namespace engine

@@ -54,6 +54,39 @@ struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
  private:
   const btCollisionObject* skip_;
 };
+
+// Everything whose box a box query touches, with those boxes.
+struct NearObjects : btBroadphaseAabbCallback {
+  struct Near {
+    btCollisionObject* object;
+    btVector3 low, high;
+  };
+  std::vector<Near> objects;
+  bool process(const btBroadphaseProxy* proxy) override {
+    objects.push_back({static_cast<btCollisionObject*>(proxy->m_clientObject), proxy->m_aabbMin, proxy->m_aabbMax});
+    return true;
+  }
+};
+
+// What the closest hit of a ray `length` long tells: where, how far, and which collider or body.
+RaycastHit hitOf(const ClosestHit& result, float length) {
+  RaycastHit hit;
+  hit.point = fromBullet(result.m_hitPointWorld);
+  hit.normal = fromBullet(result.m_hitNormalWorld).normalized();
+  hit.distance = result.m_closestHitFraction * length;
+  const btCollisionObject* object = result.m_collisionObject;
+  if (object->getUserIndex() == kStaticColliderTag) {
+    hit.collider = static_cast<Collider*>(object->getUserPointer());
+  } else if (object->getUserIndex() == kPhysicsBodyTag) {
+    hit.rigidbody = static_cast<Rigidbody*>(object->getUserPointer());
+    const btCollisionShape* shape = object->getCollisionShape();
+    const auto* compound = shape->isCompound() ? static_cast<const btCompoundShape*>(shape) : nullptr;
+    if (compound && result.part >= 0 && result.part < compound->getNumChildShapes()) {
+      hit.collider = static_cast<Collider*>(compound->getChildShape(result.part)->getUserPointer());
+    }
+  }
+  return hit;
+}
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() = default;
@@ -282,23 +315,36 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
   ClosestHit result(from, to, skip);
   bullet_->world.rayTest(from, to, result);
   if (!result.hasHit()) return false;
-  hit.point = fromBullet(result.m_hitPointWorld);
-  hit.normal = fromBullet(result.m_hitNormalWorld).normalized();
-  hit.distance = result.m_closestHitFraction * maxDistance;
-  hit.collider = nullptr;
-  hit.rigidbody = nullptr;
-  const btCollisionObject* object = result.m_collisionObject;
-  if (object->getUserIndex() == kStaticColliderTag) {
-    hit.collider = static_cast<Collider*>(object->getUserPointer());
-  } else if (object->getUserIndex() == kPhysicsBodyTag) {
-    hit.rigidbody = static_cast<Rigidbody*>(object->getUserPointer());
-    const btCollisionShape* shape = object->getCollisionShape();
-    const auto* compound = shape->isCompound() ? static_cast<const btCompoundShape*>(shape) : nullptr;
-    if (compound && result.part >= 0 && result.part < compound->getNumChildShapes()) {
-      hit.collider = static_cast<Collider*>(compound->getChildShape(result.part)->getUserPointer());
+  hit = hitOf(result, maxDistance);
+  return true;
+}
+
+void PhysicsWorld::raycastSegments(const std::vector<Segment>& segments, std::vector<std::optional<RaycastHit>>& hits) {
+  hits.assign(segments.size(), std::nullopt);
+  if (segments.empty()) return;
+  build();
+  refreshStatics();
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (const Segment& s : segments) {
+    for (Vec3 end : {s.from, s.to}) {
+      lo.setMin(toBullet(end));
+      hi.setMax(toBullet(end));
     }
   }
-  return true;
+  NearObjects near;
+  bullet_->world.getBroadphase()->aabbTest(lo, hi, near);
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const btVector3 from = toBullet(segments[i].from), to = toBullet(segments[i].to);
+    btVector3 segmentLo = from, segmentHi = from;
+    segmentLo.setMin(to);
+    segmentHi.setMax(to);
+    ClosestHit result(from, to, nullptr);
+    for (const NearObjects::Near& n : near.objects) {
+      if (result.m_closestHitFraction == 0) break;
+      if (TestAabbAgainstAabb2(segmentLo, segmentHi, n.low, n.high)) BulletWorld::rayTestObject(from, to, *n.object, result);
+    }
+    if (result.hasHit()) hits[i] = hitOf(result, (segments[i].to - segments[i].from).length());
+  }
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
@@ -50,6 +51,14 @@ class PhysicsWorld : public EngineSystem {
   // skips one body (the camera looking past its own car, say).
   bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                const Rigidbody* ignore = nullptr);
+  // Many short rays at once, each from one point to another (the steps a frame's
+  // particles took): what a ray hits is what raycast would find, but the world is
+  // brought up to date and searched for what lies near them once for all of them.
+  // hits[i] tells about segments[i].
+  struct Segment {
+    Vec3 from, to;
+  };
+  void raycastSegments(const std::vector<Segment>& segments, std::vector<std::optional<RaycastHit>>& hits);
 
   // Bullet's world, with every pending body and collider built into it.
   btDiscreteDynamicsWorld& native();

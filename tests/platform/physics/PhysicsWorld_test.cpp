@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/physics/PhysicsFixture.h"
@@ -77,6 +78,40 @@ TEST_F(PhysicsWorldTest, RaycastFindsTheNearestSolidAndSaysWhatItHit) {
   EXPECT_FALSE(world.raycast({-10, 0.5f, 10}, {0, 0, -1}, 50, hit, &crate)) << "ignoring the crate";
   EXPECT_FALSE(world.raycast({0, 10, 0}, {0, 1, 0}, 50, hit));
   EXPECT_FALSE(world.raycast({5, 10, 0}, {0, -1, 0}, 9, hit)) << "too short";
+}
+
+TEST_F(PhysicsWorldTest, SegmentsCastTogetherHitWhatSingleRaysHit) {
+  staticBox("Floor", {0, -0.5f, 0}, {40, 1, 40});
+  ramp("Ramp", {0, 1, 10}, {4, 2, 6});
+  staticBox("Wall", {0, 2, -6}, {8, 4, 1});
+  trigger("Zone", {8, 1, 0}, {2, 2, 2});
+  Rigidbody& crate = body("Crate", {-10, 0.5f, 0});
+  crate.isKinematic = true;
+  const std::vector<PhysicsWorld::Segment> segments = {
+      {{5, 1, 0}, {5, -1, 0}},            // into the floor
+      {{0, 10, 10}, {0, 0, 10}},          // onto the ramp
+      {{0, 2, 0}, {0, 2, -20}},           // the wall before the floor beyond it
+      {{-10, 0.5f, 10}, {-10, 0.5f, 0}},  // the crate's child collider
+      {{8, 1, -3}, {8, 1, 3}},            // through the trigger only: no hit
+      {{5, 10, 0}, {5, 2, 0}},            // stops short of the floor
+      {{3, 3, 3}, {3, 3, 3}},             // no length at all
+  };
+  std::vector<std::optional<RaycastHit>> hits;
+  world.raycastSegments(segments, hits);
+  ASSERT_EQ(hits.size(), segments.size());
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Vec3 step = segments[i].to - segments[i].from;
+    RaycastHit single;
+    const bool hit = world.raycast(segments[i].from, step, step.length(), single);
+    ASSERT_EQ(hits[i].has_value(), hit);
+    if (!hit) continue;
+    EXPECT_EQ(hits[i]->collider, single.collider);
+    EXPECT_EQ(hits[i]->rigidbody, single.rigidbody);
+    EXPECT_NEAR(hits[i]->distance, single.distance, 1e-4f);
+  }
+  EXPECT_TRUE(hits[0] && hits[1] && hits[2] && hits[3]) << "the first four hit something";
+  EXPECT_EQ(hits[3]->rigidbody, &crate);
 }
 
 // A road cut into flat faces stands for a curved one: a ray down onto it gets
