@@ -93,23 +93,28 @@ std::optional<float> shadowedDepth(const ShadowView& view, const Mat4& cameraVie
 }
 
 TexelRect texelsCovered(const ShadowView& view, const std::vector<MeshInstance>& shapes, int mapSize) {
-  constexpr float kNone = std::numeric_limits<float>::infinity();
-  float lowX = kNone, lowY = kNone, highX = -kNone, highY = -kNone;
+  const float size = static_cast<float>(mapSize);
+  auto texel = [&](float at) { return static_cast<int>(std::floor(std::clamp(at * size, -2.0f, size + 2.0f))); };
+  TexelRect area;
   for (const MeshInstance& m : shapes) {
     // Every unit shape lies within the cube -0.5..0.5: its corners bound what it covers.
+    constexpr float kNone = std::numeric_limits<float>::infinity();
+    Vec2 low{kNone, kNone}, high{-kNone, -kNone};
     for (int corner = 0; corner < 8; ++corner) {
       const Vec3 local{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f};
       const Vec3 inMap = transformPoint(view.worldToMap, transformPoint(m.model, local));
-      lowX = std::min(lowX, inMap.x), highX = std::max(highX, inMap.x);
-      lowY = std::min(lowY, inMap.y), highY = std::max(highY, inMap.y);
+      low = {std::min(low.x, inMap.x), std::min(low.y, inMap.y)};
+      high = {std::max(high.x, inMap.x), std::max(high.y, inMap.y)};
     }
+    // A texel is drawn when its centre lies inside: one texel of margin all round is ample.
+    const TexelRect covered{std::max(texel(low.x) - 1, 0), std::max(texel(low.y) - 1, 0),
+                            std::min(texel(high.x) + 2, mapSize), std::min(texel(high.y) + 2, mapSize)};
+    if (covered.empty()) continue;
+    area = area.empty() ? covered
+                        : TexelRect{std::min(area.x0, covered.x0), std::min(area.y0, covered.y0),
+                                    std::max(area.x1, covered.x1), std::max(area.y1, covered.y1)};
   }
-  // A texel is drawn when its centre lies inside: one texel of margin all round is ample.
-  const float size = static_cast<float>(mapSize);
-  auto texel = [&](float at) { return static_cast<int>(std::clamp(at * size, -1.0f, size + 1.0f)); };
-  const TexelRect area{std::max(texel(lowX) - 1, 0), std::max(texel(lowY) - 1, 0),
-                       std::min(texel(highX) + 2, mapSize), std::min(texel(highY) + 2, mapSize)};
-  return area.empty() ? TexelRect{} : area;
+  return area;
 }
 
 ShadowMap::ShadowMap() : course_(makeTarget()), frame_(makeTarget()) {

@@ -171,6 +171,7 @@ TEST(ShadowMap, TheTexelsAShapeCanCoverHoldAllItsCorners) {
 
   const MeshInstance farOff{Shape::Box, trs({900, 1, 0}, {}, {2, 2, 2}), Color{1, 0, 0, 1}};
   EXPECT_TRUE(texelsCovered(*view, {farOff}, kSize).empty()) << "outside the mapped square";
+  EXPECT_EQ(texelsCovered(*view, {turned, farOff}, kSize), area) << "what lies outside adds nothing";
   EXPECT_TRUE(texelsCovered(*view, {}, kSize).empty());
   const MeshInstance huge{Shape::Box, trs({0, 1, 0}, {}, {500, 2, 500}), Color{1, 0, 0, 1}};
   EXPECT_EQ(texelsCovered(*view, {huge}, kSize), (TexelRect{0, 0, kSize, kSize})) << "held within the map";
