@@ -224,7 +224,9 @@ void Renderer3D::Impl::drawShadows(const Scene3D& scene, const ShadowView& view)
     shadowMap.beginCourse(view, casters.stillKey());
     drawCasters(casters.still(), casters.stillCustom(), view);
   }
-  shadowMap.beginFrame();
+  // Meshes given triangle by triangle keep no bounds here: one that moves may reach anywhere.
+  shadowMap.beginFrame(casters.movingCustom().empty() ? texelsCovered(view, casters.moving(), ShadowMap::kSize)
+                                                      : ShadowMap::kWholeMap);
   drawCasters(casters.moving(), casters.movingCustom(), view);
   shadowMap.end();
 }

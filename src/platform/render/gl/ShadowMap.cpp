@@ -92,6 +92,31 @@ std::optional<float> shadowedDepth(const ShadowView& view, const Mat4& cameraVie
   return std::min(boxDepth, shadowedDepth(view, cameraView, box.low.y, box.high.y));
 }
 
+TexelRect texelsCovered(const ShadowView& view, const std::vector<MeshInstance>& shapes, int mapSize) {
+  const float size = static_cast<float>(mapSize);
+  auto texel = [&](float at) { return static_cast<int>(std::floor(std::clamp(at * size, -2.0f, size + 2.0f))); };
+  TexelRect area;
+  for (const MeshInstance& m : shapes) {
+    // Every unit shape lies within the cube -0.5..0.5: its corners bound what it covers.
+    constexpr float kNone = std::numeric_limits<float>::infinity();
+    Vec2 low{kNone, kNone}, high{-kNone, -kNone};
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vec3 local{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f};
+      const Vec3 inMap = transformPoint(view.worldToMap, transformPoint(m.model, local));
+      low = {std::min(low.x, inMap.x), std::min(low.y, inMap.y)};
+      high = {std::max(high.x, inMap.x), std::max(high.y, inMap.y)};
+    }
+    // A texel is drawn when its centre lies inside: one texel of margin all round is ample.
+    const TexelRect covered{std::max(texel(low.x) - 1, 0), std::max(texel(low.y) - 1, 0),
+                            std::min(texel(high.x) + 2, mapSize), std::min(texel(high.y) + 2, mapSize)};
+    if (covered.empty()) continue;
+    area = area.empty() ? covered
+                        : TexelRect{std::min(area.x0, covered.x0), std::min(area.y0, covered.y0),
+                                    std::max(area.x1, covered.x1), std::max(area.y1, covered.y1)};
+  }
+  return area;
+}
+
 ShadowMap::ShadowMap() : course_(makeTarget()), frame_(makeTarget()) {
   const std::string header = "#version 330 core\n#define SHADOWS 0\n";
   program_ = Program(buildProgram("shadow", header + shaders3d::kShadowVertex,
@@ -131,6 +156,7 @@ bool ShadowMap::courseMapIsFor(const ShadowView& view, std::uint64_t courseKey) 
 void ShadowMap::beginCourse(const ShadowView& view, std::uint64_t courseKey) {
   courseView_ = view;
   courseKey_ = courseKey;
+  differsFromCourse_ = kWholeMap;
   glBindFramebuffer(GL_FRAMEBUFFER, course_.framebuffer.get());
   glViewport(0, 0, kSize, kSize);
   glDepthMask(GL_TRUE);
@@ -138,21 +164,32 @@ void ShadowMap::beginCourse(const ShadowView& view, std::uint64_t courseKey) {
   setDrawingState();
 }
 
-void ShadowMap::beginFrame() {
-  // A plain copy where the driver has one; a blit is drawn like any other pass, over a
-  // million texels on software GL.
+void ShadowMap::beginFrame(const TexelRect& movingArea) {
+  restoreFromCourse(differsFromCourse_);
+  differsFromCourse_ = movingArea;
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_.framebuffer.get());
+  glViewport(0, 0, kSize, kSize);
+  setDrawingState();
+  // What is drawn now is undone next frame by copying the same patch back: keep it inside.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(movingArea.x0, movingArea.y0, movingArea.x1 - movingArea.x0, movingArea.y1 - movingArea.y0);
+}
+
+void ShadowMap::restoreFromCourse(const TexelRect& area) {
+  if (area.empty()) return;
+  const GLsizei width = area.x1 - area.x0, height = area.y1 - area.y0;
+  // A plain copy where the driver has one; a blit is drawn like any other pass.
   if (epoxy_has_gl_extension("GL_ARB_copy_image")) {
-    glCopyImageSubData(course_.texture.get(), GL_TEXTURE_2D, 0, 0, 0, 0, frame_.texture.get(), GL_TEXTURE_2D,
-                       0, 0, 0, 0, kSize, kSize, 1);
+    glCopyImageSubData(course_.texture.get(), GL_TEXTURE_2D, 0, area.x0, area.y0, 0, frame_.texture.get(),
+                       GL_TEXTURE_2D, 0, area.x0, area.y0, 0, width, height, 1);
   } else {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, course_.framebuffer.get());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.framebuffer.get());
     glDepthMask(GL_TRUE);
-    glBlitFramebuffer(0, 0, kSize, kSize, 0, 0, kSize, kSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(area.x0, area.y0, area.x1, area.y1, area.x0, area.y0, area.x1, area.y1, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, frame_.framebuffer.get());
-  glViewport(0, 0, kSize, kSize);
-  setDrawingState();
 }
 
 void ShadowMap::setDrawingState() {
@@ -160,6 +197,7 @@ void ShadowMap::setDrawingState() {
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);  // both sides cast: open or thin shapes still throw a shadow
   glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(program_.get());
@@ -167,6 +205,7 @@ void ShadowMap::setDrawingState() {
 
 void ShadowMap::end() {
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -248,6 +248,44 @@ TEST_F(GlPixels, ShapesOutOfViewStillCastTheirShadowsIntoIt) {
   }
 }
 
+TEST_F(GlPixels, AMovingShapeLeavesNoShadowBehindAndKeepsTheStillOnes) {
+  // The frame's map is mended only where the moving shapes were drawn the frame before:
+  // their old shadow must go, and a parked shape's shadow they passed over must stay.
+  Scene3D scene = plainScene();
+  Environment& env = scene.environment;
+  env.shadows = true;
+  env.lightDirection = {0, -1, 0};
+  env.light = {0.8f, 0.8f, 0.8f, 1};
+  env.ambient = {0.3f, 0.3f, 0.3f, 1};
+  scene.camera.position = {0, 8, -8};
+  scene.camera.rotation = axisAngle({1, 0, 0}, 40);
+  const Mat4 vp = Renderer3D::viewProjection(scene.camera, float(kWidth) / kHeight);
+  const float spots[] = {-3, 0, 3};  // x of the ground spots looked at; the parked box is over -3
+  std::vector<Vec2> onScreen;
+  for (float x : spots) {
+    auto p = worldToScreen(vp, {x, 0, 2}, kWidth, kHeight);
+    ASSERT_TRUE(p);
+    onScreen.push_back({p->x, p->y});
+  }
+  const float lit = brightness(draw(plainScene()).color(int(onScreen[1].x), int(onScreen[1].y)));
+  auto shadedSpots = [&](float movingX) {
+    scene.meshes.clear();
+    scene.add(Shape::Box, trs({-3, 3, 2}, {}, {2, 0.5f, 2}), kRed);
+    scene.add(Shape::Box, trs({movingX, 2, 2}, {}, {1.5f, 0.5f, 1.5f}), kRed);
+    Image image = draw(scene);
+    std::string shaded;
+    for (Vec2 p : onScreen) shaded += brightness(image.color(int(p.x), int(p.y))) < lit * 0.6f ? '#' : '.';
+    return shaded;
+  };
+  for (int frame = 0; frame < 40; ++frame) shadedSpots(7 + 0.01f * frame);  // the parked box settles
+  struct Step {
+    float movingX;
+    const char* shaded;  // at the spots, '#' in shadow
+  };
+  const Step steps[] = {{0, "##."}, {3, "#.#"}, {-3, "#.."}, {3, "#.#"}, {7, "#.."}};
+  for (const Step& step : steps) EXPECT_EQ(shadedSpots(step.movingX), step.shaded) << "moving box at x " << step.movingX;
+}
+
 TEST_F(GlPixels, ARoadRunningFarPastTheShadowsStaysWholeAndKeepsItsFilms) {
   // Far beyond the shadow map the road is drawn with a cheaper program: no seam may open
   // where the two meet, and see-through water lying on the road must show near and far.

@@ -148,5 +148,34 @@ TEST(ShadowMap, BoundsHowDeepInTheViewShadowsCanFall) {
   EXPECT_FALSE(shadowedDepth(*view, cameraView, Box{aside - Vec3{1, 1, 1}, aside + Vec3{1, 1, 1}}).has_value());
 }
 
+TEST(ShadowMap, TheTexelsAShapeCanCoverHoldAllItsCorners) {
+  Environment env;
+  env.lightDirection = {0.4f, -1, 0.3f};
+  constexpr int kSize = 1024;
+  auto view = shadowViewFor(Camera{}, env, kSize);
+  ASSERT_TRUE(view.has_value());
+  const MeshInstance turned{Shape::Wedge, trs({2, 1, 8}, axisAngle({0.3f, 1, 0.2f}, 35), {1.8f, 1.2f, 4.2f}), Color{1, 0, 0, 1}};
+  const TexelRect area = texelsCovered(*view, {turned}, kSize);
+  ASSERT_FALSE(area.empty());
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 local{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f};
+    const Vec3 inMap = mapCoordinates(*view, transformPoint(turned.model, local)) * float(kSize);
+    EXPECT_GT(inMap.x, area.x0 + 0.5f);
+    EXPECT_LT(inMap.x, area.x1 - 0.5f);
+    EXPECT_GT(inMap.y, area.y0 + 0.5f);
+    EXPECT_LT(inMap.y, area.y1 - 0.5f);
+  }
+  // A shape of a few metres covers a few dozen texels (7 cm each), not the map.
+  EXPECT_LT(area.x1 - area.x0, 120);
+  EXPECT_LT(area.y1 - area.y0, 120);
+
+  const MeshInstance farOff{Shape::Box, trs({900, 1, 0}, {}, {2, 2, 2}), Color{1, 0, 0, 1}};
+  EXPECT_TRUE(texelsCovered(*view, {farOff}, kSize).empty()) << "outside the mapped square";
+  EXPECT_EQ(texelsCovered(*view, {turned, farOff}, kSize), area) << "what lies outside adds nothing";
+  EXPECT_TRUE(texelsCovered(*view, {}, kSize).empty());
+  const MeshInstance huge{Shape::Box, trs({0, 1, 0}, {}, {500, 2, 500}), Color{1, 0, 0, 1}};
+  EXPECT_EQ(texelsCovered(*view, {huge}, kSize), (TexelRect{0, 0, kSize, kSize})) << "held within the map";
+}
+
 }  // namespace
 }  // namespace engine::gl
