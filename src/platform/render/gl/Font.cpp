@@ -150,6 +150,10 @@ Font::Font(const std::filesystem::path& fontFile) : face_(std::make_unique<Face>
 
 Font::~Font() = default;
 
+void Font::releaseDistanceBitmaps() {
+  for (Glyph& g : glyphs_) std::vector<std::uint8_t>().swap(g.distance);
+}
+
 int Font::glyphFor(char32_t codepoint) const {
   if (codepoint < 128) {
     int i = asciiGlyph_[codepoint];

@@ -53,6 +53,8 @@ class Font {
   Font& operator=(const Font&) = delete;
 
   const std::vector<Glyph>& glyphs() const { return glyphs_; }
+  // Frees the distance bitmaps once a texture holds them; sizes and metrics stay.
+  void releaseDistanceBitmaps();
   float lineHeight(float pixelSize) const { return pixelSize * lineHeightFactor_; }
   float ascent(float pixelSize) const { return pixelSize * ascentFactor_; }
 

@@ -74,8 +74,8 @@ void main() {
   fragColor = texture(uAtlas, vUv) * vColor;
 #elif MODE == 2
   {
-    // Glyph distance in alpha: 0.5 on the outline, rising inside.
-    float d = texture(uAtlas, vUv).a;
+    // Glyph distance: 0.5 on the outline, rising inside.
+    float d = texture(uAtlas, vUv).r;
     float soft = max(fwidth(d) * 0.7, 0.004);
     float body = smoothstep(0.5 - soft, 0.5 + soft, d);
     float edge = 0.5 - vParams.x;
@@ -93,16 +93,18 @@ Program uiProgram(int mode) {
   return Program(buildProgram("ui", header + kVertexShader, header + kFragmentShader));
 }
 
-// The next smaller mipmap level: each texel averages a 2x2 block (colours are
-// premultiplied, so plain averages blend correctly). Sizes are even (see UiAtlas).
-Image halfSize(const Image& image) {
-  Image half(image.width / 2, image.height / 2);
-  for (int y = 0; y < half.height; ++y)
-    for (int x = 0; x < half.width; ++x)
-      for (int c = 0; c < 4; ++c) {
-        int sum = image.pixel(2 * x, 2 * y)[c] + image.pixel(2 * x + 1, 2 * y)[c] +
-                  image.pixel(2 * x, 2 * y + 1)[c] + image.pixel(2 * x + 1, 2 * y + 1)[c];
-        half.pixel(x, y)[c] = static_cast<std::uint8_t>((sum + 2) / 4);
+// The next smaller mipmap level of `width` x `height` texels of `channels` bytes each:
+// each texel averages a 2x2 block (colours are premultiplied, so plain averages blend
+// correctly). Sizes are even (see UiAtlas).
+std::vector<std::uint8_t> halfSize(const std::vector<std::uint8_t>& texels, int width, int height, int channels) {
+  const int halfWidth = width / 2, halfHeight = height / 2;
+  std::vector<std::uint8_t> half(static_cast<std::size_t>(halfWidth) * halfHeight * channels);
+  auto at = [&](int x, int y, int c) { return texels[(static_cast<std::size_t>(y) * width + x) * channels + c]; };
+  for (int y = 0; y < halfHeight; ++y)
+    for (int x = 0; x < halfWidth; ++x)
+      for (int c = 0; c < channels; ++c) {
+        int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
+        half[(static_cast<std::size_t>(y) * halfWidth + x) * channels + c] = static_cast<std::uint8_t>((sum + 2) / 4);
       }
   return half;
 }
@@ -122,7 +124,7 @@ struct Bounds {
 // nothing queued since then overlaps it, so the order on screen stays that of the calls.
 struct Batch {
   Mode mode = kRoundedRect;
-  GLuint picture = 0;  // the texture a picture batch samples; 0: the atlas
+  GLuint picture = 0;  // the texture a picture batch samples; 0: the atlas's sprites or glyphs
   bool blended = true;
   bool clipped = false;
   GLint clip[4] = {};  // x, y from the bottom, width, height (GL scissor box)
@@ -145,6 +147,32 @@ void setUiSampling(int maxLevel) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+
+// Hands one of the atlas's pictures to the driver with its mipmaps, into `texture`;
+// `channels` is 4 (premultiplied RGBA) or 1 (glyph distances). Mipmaps are made here
+// rather than by glGenerateMipmap, which on software GL compiles a shader of its own; the
+// picture is freed level by level once the driver holds its copy.
+void uploadAtlasPicture(GLuint texture, std::vector<std::uint8_t> level, int width, int height, int channels) {
+  const GLenum internalFormat = channels == 1 ? GL_R8 : GL_RGBA8, format = channels == 1 ? GL_RED : GL_RGBA;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Storage for exactly these levels up front: given level by level, the driver first
+  // holds a full chain it guessed and a second one from the first draw until then.
+  const bool fixedStorage = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+  if (fixedStorage) glTexStorage2D(GL_TEXTURE_2D, UiAtlas::kMipLevels, internalFormat, width, height);
+  for (int i = 0; i < UiAtlas::kMipLevels; ++i) {
+    if (i > 0) {
+      level = halfSize(level, width, height, channels);
+      width /= 2, height /= 2;
+    }
+    if (fixedStorage)
+      glTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, width, height, format, GL_UNSIGNED_BYTE, level.data());
+    else
+      glTexImage2D(GL_TEXTURE_2D, i, static_cast<GLint>(internalFormat), width, height, 0, format, GL_UNSIGNED_BYTE,
+                   level.data());
+  }
+  setUiSampling(UiAtlas::kMipLevels - 1);
+}
 }  // namespace
 
 struct Renderer2D::Impl {
@@ -152,7 +180,7 @@ struct Renderer2D::Impl {
   std::unique_ptr<UiAtlas> atlas;
   std::array<Program, kModeCount> programs{uiProgram(kRoundedRect), uiProgram(kSprite), uiProgram(kText),
                                            uiProgram(kFlat)};
-  Texture texture{newTexture()};
+  Texture spriteTexture{newTexture()}, glyphTexture{newTexture()};
   VertexArray vao{newVertexArray()};
   Buffer vertexBuffer{newBuffer()}, indexBuffer{newBuffer()};
   std::size_t indexQuads = 0;  // quads the index buffer can draw
@@ -182,25 +210,10 @@ struct Renderer2D::Impl {
 
 Renderer2D::Impl::Impl(UiArt art)
     : font(std::move(art.font)), atlas(std::move(art.atlas)) {
-  glBindTexture(GL_TEXTURE_2D, texture.get());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  // Mipmaps are made here rather than by glGenerateMipmap, which on software GL compiles
-  // a shader of its own; the picture is freed once the driver holds its copy.
-  // Storage for exactly these levels up front: given level by level, the driver first
-  // holds a full chain it guessed and a second one from the first draw until then.
-  Image level = atlas->releaseImage();
-  const bool fixedStorage = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
-  if (fixedStorage) glTexStorage2D(GL_TEXTURE_2D, UiAtlas::kMipLevels, GL_RGBA8, level.width, level.height);
-  for (int i = 0; i < UiAtlas::kMipLevels; ++i) {
-    if (i > 0) level = halfSize(level);
-    if (fixedStorage) {
-      glTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, level.width, level.height, GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
-    } else {
-      glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, level.rgba.data());
-    }
-  }
-  setUiSampling(UiAtlas::kMipLevels - 1);
+  Image sprites = atlas->releaseSpriteImage();
+  uploadAtlasPicture(spriteTexture.get(), std::move(sprites.rgba), sprites.width, sprites.height, 4);
+  DistanceImage glyphs = atlas->releaseGlyphImage();
+  uploadAtlasPicture(glyphTexture.get(), std::move(glyphs.texels), glyphs.width, glyphs.height, 1);
 
   glBindVertexArray(vao.get());
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer.get());
@@ -307,6 +320,7 @@ UiArt UiArt::build(const std::filesystem::path& fontFile) {
   UiArt art;
   art.font = std::make_unique<Font>(fontFile);
   art.atlas = std::make_unique<UiAtlas>(*art.font);
+  art.font->releaseDistanceBitmaps();  // the atlas holds them now
   return art;
 }
 
@@ -531,7 +545,6 @@ void Renderer2D::end() {
     glUniform1i(glGetUniformLocation(program.get(), "uAtlas"), 0);
   }
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, d.texture.get());
   for (const Batch& b : d.batches) {
     if (b.quadCount == 0) continue;
     if (b.clipped) {
@@ -544,7 +557,9 @@ void Renderer2D::end() {
     if (b.blended) glEnable(GL_BLEND);
     else glDisable(GL_BLEND);
     glUseProgram(d.programs[b.mode].get());
-    glBindTexture(GL_TEXTURE_2D, b.picture ? b.picture : d.texture.get());
+    glBindTexture(GL_TEXTURE_2D, b.picture        ? b.picture
+                                 : b.mode == kText ? d.glyphTexture.get()
+                                                   : d.spriteTexture.get());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(GLuint)));
     ++d.drawCalls;

@@ -1,8 +1,10 @@
-// One texture for everything the UI draws from: the named sprites (premultiplied colour)
-// and the font's glyphs (white, distance in alpha). One texture means the whole UI can be
-// a single draw call. Built on the CPU; Renderer2D uploads it.
+// The pictures the UI draws from, in two textures: the named sprites (premultiplied
+// colour) and the font's glyphs (one channel of distance). Text never needs colour in its
+// texels, so its sheet takes a quarter of the memory it would as colour, and a text quad
+// is always drawn by a call of its own anyway. Built on the CPU; Renderer2D uploads them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -25,9 +27,21 @@ struct SpriteContent {
   float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
 };
 
+// A one-channel picture, rows top to bottom.
+struct DistanceImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> texels;
+
+  DistanceImage() = default;
+  DistanceImage(int w, int h) : width(w), height(h), texels(static_cast<std::size_t>(w) * h, 0) {}
+  std::uint8_t& at(int x, int y) { return texels[static_cast<std::size_t>(y) * width + x]; }
+  std::uint8_t at(int x, int y) const { return texels[static_cast<std::size_t>(y) * width + x]; }
+};
+
 class UiAtlas {
  public:
-  static constexpr int kWidth = 2048;
+  static constexpr int kMaxWidth = 2048;
   static constexpr int kSpriteSize = 192;  // sprites are drawn smaller than this, not larger
   // Empty texels between regions, so that the smaller mipmap levels do not bleed.
   static constexpr int kSpriteGap = 8;
@@ -36,16 +50,21 @@ class UiAtlas {
 
   explicit UiAtlas(const Font& font);
 
-  const Image& image() const { return image_; }
-  // Hands the picture to whoever uploads it (the regions stay valid): a second copy of
-  // the largest texture would only take memory.
-  Image releaseImage() { return std::move(image_); }
+  const Image& spriteImage() const { return spriteImage_; }
+  const DistanceImage& glyphImage() const { return glyphImage_; }
+  // Hand the pictures to whoever uploads them (the regions stay valid): second copies of
+  // the largest textures would only take memory.
+  Image releaseSpriteImage() { return std::move(spriteImage_); }
+  DistanceImage releaseGlyphImage() { return std::move(glyphImage_); }
+  // Regions of the sprite image.
   std::optional<AtlasRegion> sprite(std::string_view name) const;
   std::optional<SpriteContent> spriteContent(std::string_view name) const;
-  const AtlasRegion& glyph(int glyph) const { return glyphs_[glyph]; }  // Font::glyphs() index
+  // A region of the glyph image, by Font::glyphs() index.
+  const AtlasRegion& glyph(int glyph) const { return glyphs_[glyph]; }
 
  private:
-  Image image_;
+  Image spriteImage_;
+  DistanceImage glyphImage_;
   struct Sprite {
     std::string_view name;
     AtlasRegion region;

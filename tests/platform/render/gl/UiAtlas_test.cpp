@@ -14,45 +14,61 @@ struct Texels {
   int x0, y0, x1, y1;
 };
 
-Texels texels(const AtlasRegion& r, const Image& image) {
-  return {static_cast<int>(std::lround(r.u0 * image.width)), static_cast<int>(std::lround(r.v0 * image.height)),
-          static_cast<int>(std::lround(r.u1 * image.width)), static_cast<int>(std::lround(r.v1 * image.height))};
+Texels texels(const AtlasRegion& r, int width, int height) {
+  return {static_cast<int>(std::lround(r.u0 * width)), static_cast<int>(std::lround(r.v0 * height)),
+          static_cast<int>(std::lround(r.u1 * width)), static_cast<int>(std::lround(r.v1 * height))};
+}
+Texels texels(const AtlasRegion& r, const Image& image) { return texels(r, image.width, image.height); }
+Texels texels(const AtlasRegion& r, const DistanceImage& image) { return texels(r, image.width, image.height); }
+
+// Regions of one picture: inside it, apart from each other by `gap`, and the picture's
+// sides halve exactly at every mipmap level.
+void expectApartInside(const std::vector<Texels>& regions, int width, int height, int gap, const char* picture) {
+  const int step = 1 << (UiAtlas::kMipLevels - 1);
+  EXPECT_EQ(width % step, 0) << picture << ": every mipmap level halves exactly";
+  EXPECT_EQ(height % step, 0) << picture;
+  for (std::size_t i = 0; i < regions.size(); ++i) {
+    const Texels& a = regions[i];
+    ASSERT_GE(a.x0, 0) << picture;
+    ASSERT_GE(a.y0, 0) << picture;
+    ASSERT_LE(a.x1, width) << picture;
+    ASSERT_LE(a.y1, height) << picture;
+    for (std::size_t j = i + 1; j < regions.size(); ++j) {
+      const Texels& b = regions[j];
+      bool apart = a.x1 + gap <= b.x0 || b.x1 + gap <= a.x0 || a.y1 + gap <= b.y0 || b.y1 + gap <= a.y0;
+      ASSERT_TRUE(apart) << picture << ": regions " << i << " and " << j << " touch";
+    }
+  }
 }
 
 TEST(UiAtlas, EverySpriteAndGlyphHasItsOwnPlaceWithRoomForMipmaps) {
   Font font(Font::findUiFontFile());
   UiAtlas atlas(font);
-  const Image& image = atlas.image();
+  const Image& sprites = atlas.spriteImage();
   std::vector<Texels> regions;
   for (std::string_view name : spriteNames()) {
     auto region = atlas.sprite(name);
     ASSERT_TRUE(region.has_value()) << name;
-    regions.push_back(texels(*region, image));
+    regions.push_back(texels(*region, sprites));
   }
-  for (std::size_t i = 0; i < font.glyphs().size(); ++i)
-    if (font.glyphs()[i].width > 0) regions.push_back(texels(atlas.glyph(static_cast<int>(i)), image));
   EXPECT_FALSE(atlas.sprite("no_such_sprite").has_value());
+  expectApartInside(regions, sprites.width, sprites.height, UiAtlas::kSpriteGap, "sprites");
+  // No row or column of squares is left empty.
+  const int cell = UiAtlas::kSpriteSize + UiAtlas::kSpriteGap;
+  const int step = 1 << (UiAtlas::kMipLevels - 1);
+  EXPECT_LE(sprites.width * sprites.height, (static_cast<int>(spriteNames().size()) + 1) * cell * cell + step * 2 * cell);
 
-  EXPECT_EQ(image.height % (1 << (UiAtlas::kMipLevels - 1)), 0) << "every mipmap level halves exactly";
-  const int gap = std::min(UiAtlas::kSpriteGap, UiAtlas::kGlyphGap);
-  for (std::size_t i = 0; i < regions.size(); ++i) {
-    const Texels& a = regions[i];
-    ASSERT_GE(a.x0, 0);
-    ASSERT_GE(a.y0, 0);
-    ASSERT_LE(a.x1, image.width);
-    ASSERT_LE(a.y1, image.height);
-    for (std::size_t j = i + 1; j < regions.size(); ++j) {
-      const Texels& b = regions[j];
-      bool apart = a.x1 + gap <= b.x0 || b.x1 + gap <= a.x0 || a.y1 + gap <= b.y0 || b.y1 + gap <= a.y0;
-      ASSERT_TRUE(apart) << "regions " << i << " and " << j << " touch";
-    }
-  }
+  const DistanceImage& glyphImage = atlas.glyphImage();
+  regions.clear();
+  for (std::size_t i = 0; i < font.glyphs().size(); ++i)
+    if (font.glyphs()[i].width > 0) regions.push_back(texels(atlas.glyph(static_cast<int>(i)), glyphImage));
+  expectApartInside(regions, glyphImage.width, glyphImage.height, UiAtlas::kGlyphGap, "glyphs");
 }
 
 TEST(UiAtlas, SpriteContentHoldsEveryColouredTexelWithRoomForMipmaps) {
   Font font(Font::findUiFontFile());
   UiAtlas atlas(font);
-  const Image& image = atlas.image();
+  const Image& image = atlas.spriteImage();
   const int size = UiAtlas::kSpriteSize;
   const int spread = 2 << (UiAtlas::kMipLevels - 1);  // the coarsest level's filter reach
   int trimmed = 0;
@@ -81,7 +97,7 @@ TEST(UiAtlas, SpriteContentHoldsEveryColouredTexelWithRoomForMipmaps) {
 TEST(UiAtlas, HoldsTheSpritePicturesAndGlyphDistances) {
   Font font(Font::findUiFontFile());
   UiAtlas atlas(font);
-  const Image& image = atlas.image();
+  const Image& image = atlas.spriteImage();
   Image star = drawSprite("star", UiAtlas::kSpriteSize);
   Texels r = texels(*atlas.sprite("star"), image);
   EXPECT_EQ(r.x1 - r.x0, UiAtlas::kSpriteSize);
@@ -93,11 +109,14 @@ TEST(UiAtlas, HoldsTheSpritePicturesAndGlyphDistances) {
   for (std::size_t i = 0; i < font.glyphs().size(); ++i)
     if (font.glyphs()[i].codepoint == U'l') glyph = static_cast<int>(i);
   ASSERT_GE(glyph, 0);
-  Texels l = texels(atlas.glyph(glyph), image);
-  const std::uint8_t* middle = image.pixel((l.x0 + l.x1) / 2, (l.y0 + l.y1) / 2);
-  EXPECT_GT(middle[3], 128);
-  EXPECT_EQ(middle[0], 255) << "glyph texels are white";
-  EXPECT_LT(image.pixel(l.x0, l.y0)[3], 128) << "the corner is outside the stroke";
+  const DistanceImage& glyphs = atlas.glyphImage();
+  Texels l = texels(atlas.glyph(glyph), glyphs);
+  const Font::Glyph& g = font.glyphs()[static_cast<std::size_t>(glyph)];
+  const auto row = glyphs.texels.begin() + static_cast<std::ptrdiff_t>(l.y0 + 5) * glyphs.width + l.x0;
+  EXPECT_EQ(std::vector<std::uint8_t>(row, row + g.width),
+            std::vector<std::uint8_t>(g.distance.begin() + 5 * g.width, g.distance.begin() + 6 * g.width));
+  EXPECT_GT(glyphs.at((l.x0 + l.x1) / 2, (l.y0 + l.y1) / 2), 128);
+  EXPECT_LT(glyphs.at(l.x0, l.y0), 128) << "the corner is outside the stroke";
 }
 
 }  // namespace
