@@ -12,6 +12,12 @@ int main(int argc, char** argv) {
   // dozen raster threads and short helpers, which allocate little and seldom, so the
   // spare heaps cost resident memory (about 2 MiB) and buy no speed.
   mallopt(M_ARENA_MAX, 1);
+  // Big blocks (pictures on their way to the driver, sounds being made, the driver's
+  // own buffers) in mappings of their own, given back when freed. By default the first
+  // big block freed raises the bar, later ones come from the heap, and the holes they
+  // leave stay resident for good.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024);
   game::Options options;
   if (auto status = game::parseOptions(argc, argv, options)) return *status;
   game::App::installSignalHandlers();
