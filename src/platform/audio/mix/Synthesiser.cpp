@@ -57,9 +57,8 @@ const ClipRecipe* findClipRecipe(std::string_view name) {
 }
 
 AudioClip synthesiseClip(const ClipRecipe& recipe) {
-  std::vector<float> sound(recipe.frameCount());
-  recipe.render(sound);
-  return AudioClip::fromFloats(std::string(recipe.name), sound, recipe.loops);
+  return AudioClip::render(std::string(recipe.name), recipe.frameCount(), recipe.loops,
+                           [&recipe](std::span<float> out) { recipe.addInto(out); });
 }
 
 }  // namespace engine::audio
