@@ -92,19 +92,14 @@ std::filesystem::path Font::findUiFontFile() {
       "(install fonts-dejavu-core)");
 }
 
-struct Font::Face {
-  std::vector<unsigned char> data;
-  stbtt_fontinfo info{};
-  float bakeScale = 1;
-};
-
-Font::Font(const std::filesystem::path& fontFile) : face_(std::make_unique<Face>()) {
+Font::Font(const std::filesystem::path& fontFile) {
   std::ifstream in(fontFile, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read the font " + fontFile.string());
-  face_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  stbtt_fontinfo& info = face_->info;
-  int offset = stbtt_GetFontOffsetForIndex(face_->data.data(), 0);
-  if (face_->data.empty() || offset < 0 || !stbtt_InitFont(&info, face_->data.data(), offset))
+  // The font file is needed only while its glyphs are baked and its kerning read.
+  const std::vector<unsigned char> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  stbtt_fontinfo info{};
+  int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
+  if (data.empty() || offset < 0 || !stbtt_InitFont(&info, data.data(), offset))
     throw std::runtime_error("the font " + fontFile.string() + " is not a TrueType font");
 
   int ascent = 0, descent = 0, gap = 0;
@@ -112,7 +107,7 @@ Font::Font(const std::filesystem::path& fontFile) : face_(std::make_unique<Face>
   const float height = static_cast<float>(ascent - descent);
   ascentFactor_ = static_cast<float>(ascent) / height;
   lineHeightFactor_ = static_cast<float>(ascent - descent + gap) / height;
-  face_->bakeScale = stbtt_ScaleForPixelHeight(&info, kBakeSize);
+  bakeScale_ = stbtt_ScaleForPixelHeight(&info, kBakeSize);
 
   // Keep the characters the font has; '?' always, it stands in for the missing ones.
   for (char32_t c : characterSet()) {
@@ -128,9 +123,9 @@ Font::Font(const std::filesystem::path& fontFile) : face_(std::make_unique<Face>
     Glyph& g = glyphs_[i];
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&info, g.index, &advance, &bearing);
-    g.advance = static_cast<float>(advance) * face_->bakeScale;
+    g.advance = static_cast<float>(advance) * bakeScale_;
     int xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&info, face_->bakeScale, g.index, kSpread, 128,
+    unsigned char* sdf = stbtt_GetGlyphSDF(&info, bakeScale_, g.index, kSpread, 128,
                                            128.0f / kSpread, &g.width, &g.height, &xoff, &yoff);
     if (sdf) {
       g.distance.assign(sdf, sdf + static_cast<std::size_t>(g.width) * g.height);
@@ -140,6 +135,13 @@ Font::Font(const std::filesystem::path& fontFile) : face_(std::make_unique<Face>
     }
     g.offsetX = static_cast<float>(xoff);
     g.offsetY = static_cast<float>(yoff);
+  });
+  const std::size_t count = glyphs_.size();
+  kerning_.assign(count * count, 0);
+  parallelFor(static_cast<int>(count), [&](int left) {
+    for (std::size_t right = 0; right < count; ++right)
+      kerning_[left * count + right] = static_cast<std::int16_t>(
+          stbtt_GetGlyphKernAdvance(&info, glyphs_[static_cast<std::size_t>(left)].index, glyphs_[right].index));
   });
   asciiGlyph_.assign(128, -1);
   for (std::size_t i = 0; i < glyphs_.size(); ++i) {
@@ -167,9 +169,7 @@ int Font::glyphFor(char32_t codepoint) const {
 }
 
 float Font::kerning(int left, int right) const {
-  return static_cast<float>(stbtt_GetGlyphKernAdvance(&face_->info, glyphs_[left].index,
-                                                      glyphs_[right].index)) *
-         face_->bakeScale;
+  return static_cast<float>(kerning_[static_cast<std::size_t>(left) * glyphs_.size() + right]) * bakeScale_;
 }
 
 float Font::lineWidth(const std::vector<int>& line, float scale) const {

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -65,13 +64,14 @@ class Font {
   void layout(std::string_view text, float pixelSize, Align align, std::vector<Placed>& out) const;
 
  private:
-  struct Face;
   int glyphFor(char32_t codepoint) const;  // index into glyphs_
   float lineWidth(const std::vector<int>& line, float scale) const;
   float kerning(int left, int right) const;  // at kBakeSize
 
-  std::unique_ptr<Face> face_;
   std::vector<Glyph> glyphs_;
+  // Kerning of every pair of glyphs, in font units: left * glyphs_.size() + right.
+  std::vector<std::int16_t> kerning_;
+  float bakeScale_ = 1;  // font units to pixels at kBakeSize
   std::vector<int> asciiGlyph_;  // codepoint 0..127 -> index into glyphs_, or -1
   int fallbackGlyph_ = 0;
   float ascentFactor_ = 0.8f;

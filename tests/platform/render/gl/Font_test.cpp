@@ -53,6 +53,17 @@ TEST(Font, DecodesUtf8) {
   }
 }
 
+TEST(Font, KernsPairsInTheirOrder) {
+  const Font& font = uiFont();
+  auto kerning = [&](const char* pair) {
+    const std::string text(pair);
+    return font.measure(text, 48).x - font.measure(text.substr(0, 1), 48).x - font.measure(text.substr(1), 48).x;
+  };
+  EXPECT_LT(kerning("To"), -1) << "an o tucks under a T's bar";
+  EXPECT_NEAR(kerning("oT"), 0, 0.01) << "but a T after an o keeps its distance";
+  EXPECT_LT(kerning("AV"), -1);
+}
+
 TEST(Font, MeasuresLinesInPixels) {
   const Font& font = uiFont();
   EXPECT_EQ(font.measure("", 32).x, 0);
