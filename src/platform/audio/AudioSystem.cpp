@@ -49,6 +49,10 @@ void AudioSystem::endOfFrame() {
     if (voice.id != audio::kNoVoice) mixer_.release(voice.id);
     it = voices_.erase(it);
   }
+  // The menu's song need not stay in memory while a level plays its own, nor the
+  // other way round.
+  if (hasDevice())
+    audio::ClipLibrary::shared().forgetUnplayed([this](const audio::AudioClip& clip) { return mixer_.plays(clip); });
 }
 
 void AudioSystem::mirror(AudioSource& source, Voice& voice) {

@@ -17,6 +17,13 @@ void ClipLibrary::synthesiseAll() const {
   for (const ClipRecipe& recipe : builtInClipRecipes()) find(recipe.name);
 }
 
+void ClipLibrary::forgetUnplayed(const std::function<bool(const AudioClip&)>& playing) const {
+  std::lock_guard lock(mutex_);
+  const auto recipes = builtInClipRecipes();
+  for (std::size_t slot = 0; slot < clips_.size(); ++slot)
+    if (clips_[slot] && recipes[slot].seconds > kKeptSeconds && !playing(*clips_[slot])) clips_[slot].reset();
+}
+
 std::size_t ClipLibrary::bytes() const {
   std::lock_guard lock(mutex_);
   std::size_t total = 0;

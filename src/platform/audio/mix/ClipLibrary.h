@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -13,9 +14,14 @@ namespace engine::audio {
 
 // The built-in clips by name. A clip is synthesised the first time it is asked for and
 // then kept, unchanged, for the library's lifetime, so a pointer handed out stays valid
-// as long as the library does.
+// as long as the library does. The songs are the exception: each takes over a megabyte
+// and only one plays at a time, so forgetUnplayed() lets one go once nothing plays it,
+// and it is made again when next asked for.
 class ClipLibrary {
  public:
+  // Clips up to this long are kept for good; longer ones (the songs) only while played.
+  static constexpr double kKeptSeconds = 5.0;
+
   ClipLibrary();
   ClipLibrary(const ClipLibrary&) = delete;
   ClipLibrary& operator=(const ClipLibrary&) = delete;
@@ -27,7 +33,11 @@ class ClipLibrary {
   // loading screen can pay for it instead of the first frame that needs a sound.
   void synthesiseAll() const;
 
-  // The samples of every clip made so far.
+  // Frees each clip longer than kKeptSeconds that `playing` says nothing plays. Its
+  // pointer is then invalid: only the owner of every voice can tell it is safe.
+  void forgetUnplayed(const std::function<bool(const AudioClip&)>& playing) const;
+
+  // The samples of every clip held now.
   std::size_t bytes() const;
 
   // One library for the whole process. The clips never change, so sharing them

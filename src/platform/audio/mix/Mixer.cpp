@@ -195,6 +195,12 @@ std::size_t Mixer::voiceCount() const {
   return voices_.size();
 }
 
+bool Mixer::plays(const AudioClip& clip) const {
+  std::lock_guard lock(mutex_);
+  return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.state.clip == &clip; }) ||
+         std::any_of(tails_.begin(), tails_.end(), [&](const Tail& t) { return t.clip == &clip; });
+}
+
 void Mixer::setMasterVolume(float volume) {
   std::lock_guard lock(mutex_);
   masterVolume_ = clampVolume(volume);

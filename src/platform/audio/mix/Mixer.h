@@ -31,8 +31,8 @@ struct VoiceState {
 // game calls advance() instead, which moves every voice exactly as fill() would: a
 // one-shot ends after the same number of frames either way.
 //
-// A voice points at its clip: the clip must outlive the voice (the clips of
-// ClipLibrary::shared() live as long as the process).
+// A voice points at its clip: the clip must outlive the voice and its fading tail
+// (see plays()).
 class Mixer {
  public:
   static constexpr float kMaxPitch = 8.0f;
@@ -74,6 +74,8 @@ class Mixer {
   double position(VoiceId voice) const;
   std::optional<VoiceState> state(VoiceId voice) const;
   std::size_t voiceCount() const;
+  // Whether a voice, or the fading tail of one, reads `clip`.
+  bool plays(const AudioClip& clip) const;
 
   // Applied to the sum of all voices; changes glide over a few milliseconds so a
   // slider never clicks.

@@ -21,6 +21,23 @@ TEST(ClipLibrary, FindsBuiltInClipsByNameAndKeepsThem) {
   }
 }
 
+TEST(ClipLibrary, LetsSongsGoOnlyWhenNothingPlaysThem) {
+  ClipLibrary library;
+  const AudioClip* click = library.find("click");
+  const AudioClip* song = library.find("music_menu");
+  ASSERT_GT(findClipRecipe("music_menu")->seconds, ClipLibrary::kKeptSeconds);
+  const AudioClip kept = synthesiseClip(*findClipRecipe("music_menu"));
+  const std::size_t both = library.bytes();
+
+  library.forgetUnplayed([&](const AudioClip& clip) { return &clip == song; });
+  EXPECT_EQ(library.bytes(), both) << "a song that plays stays";
+  library.forgetUnplayed([](const AudioClip&) { return false; });
+  EXPECT_EQ(library.bytes(), both - kept.bytes()) << "the song goes, short clips stay";
+  EXPECT_EQ(library.find("click"), click);
+  ASSERT_NE(library.find("music_menu"), nullptr);
+  EXPECT_EQ(library.find("music_menu")->samples, kept.samples) << "made again, the same";
+}
+
 TEST(ClipLibrary, UnknownNamesGiveNull) {
   ClipLibrary library;
   for (const char* name : {"", "Click", "jingle.wav", "music"}) EXPECT_EQ(library.find(name), nullptr) << name;

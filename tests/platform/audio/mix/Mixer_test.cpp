@@ -284,17 +284,20 @@ TEST(Mixer, SilencedVoicesFadeOutInsteadOfCutting) {
   struct Case {
     const char* name;
     void (*silence)(Mixer&, VoiceId);
+    bool voiceStays;  // and with it the voice's hold on its clip
   };
-  for (const Case& c : {Case{"stop", [](Mixer& m, VoiceId v) { m.stop(v); }},
-                        Case{"pause", [](Mixer& m, VoiceId v) { m.pause(v); }},
-                        Case{"release", [](Mixer& m, VoiceId v) { m.release(v); }},
-                        Case{"release all", [](Mixer& m, VoiceId) { m.releaseAll(); }},
-                        Case{"set past the end", [](Mixer& m, VoiceId v) { m.setPosition(v, 10.0); }}}) {
+  for (const Case& c : {Case{"stop", [](Mixer& m, VoiceId v) { m.stop(v); }, true},
+                        Case{"pause", [](Mixer& m, VoiceId v) { m.pause(v); }, true},
+                        Case{"release", [](Mixer& m, VoiceId v) { m.release(v); }, false},
+                        Case{"release all", [](Mixer& m, VoiceId) { m.releaseAll(); }, false},
+                        Case{"set past the end", [](Mixer& m, VoiceId v) { m.setPosition(v, 10.0); }, true}}) {
     SCOPED_TRACE(c.name);
     Mixer mixer;
     const VoiceId voice = mixer.play(&clip);
     mixLeft(mixer, 100);
     c.silence(mixer, voice);
+    EXPECT_TRUE(mixer.plays(clip)) << "the fading tail still reads the clip";
+    EXPECT_FALSE(mixer.plays(ramp));
     const std::vector<float> out = mixLeft(mixer, kFadeOutFrames + 100);
     EXPECT_GT(out[0], 0.49f);
     for (std::size_t k = 1; k < out.size(); ++k) {
@@ -303,6 +306,7 @@ TEST(Mixer, SilencedVoicesFadeOutInsteadOfCutting) {
     }
     EXPECT_GT(soundingFrames(out), kFadeOutFrames - 10);
     EXPECT_EQ(soundingFrames(mixLeft(mixer, 100)), 0);
+    EXPECT_EQ(mixer.plays(clip), c.voiceStays);
   }
 
   Mixer mixer;
