@@ -15,9 +15,11 @@ int main(int argc, char** argv) {
   // Big blocks (pictures on their way to the driver, sounds being made, the driver's
   // own buffers) in mappings of their own, given back when freed. By default the first
   // big block freed raises the bar, later ones come from the heap, and the holes they
-  // leave stay resident for good.
+  // leave stay resident for good. The heap's top is given back only past a megabyte:
+  // below that, what one frame frees the next takes again, and returning it each time
+  // would cost a dozen system calls a frame.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
   game::Options options;
   if (auto status = game::parseOptions(argc, argv, options)) return *status;
   game::App::installSignalHandlers();
