@@ -124,7 +124,7 @@ struct Bounds {
 // nothing queued since then overlaps it, so the order on screen stays that of the calls.
 struct Batch {
   Mode mode = kRoundedRect;
-  GLuint picture = 0;  // the texture a picture batch samples; 0: the atlas's sprites or glyphs
+  GLuint picture = 0;  // the texture the batch samples; 0: the colour sprites, or the glyphs for text
   bool blended = true;
   bool clipped = false;
   GLint clip[4] = {};  // x, y from the bottom, width, height (GL scissor box)
@@ -149,7 +149,7 @@ void setUiSampling(int maxLevel) {
 
 
 // Hands one of the atlas's pictures to the driver with its mipmaps, into `texture`;
-// `channels` is 4 (premultiplied RGBA) or 1 (glyph distances). Mipmaps are made here
+// `channels` is 4 (premultiplied RGBA) or 1 (a white sprite's opacity, or glyph distances). Mipmaps are made here
 // rather than by glGenerateMipmap, which on software GL compiles a shader of its own; the
 // picture is freed level by level once the driver holds its copy.
 void uploadAtlasPicture(GLuint texture, std::vector<std::uint8_t> level, int width, int height, int channels) {
@@ -180,7 +180,7 @@ struct Renderer2D::Impl {
   std::unique_ptr<UiAtlas> atlas;
   std::array<Program, kModeCount> programs{uiProgram(kRoundedRect), uiProgram(kSprite), uiProgram(kText),
                                            uiProgram(kFlat)};
-  Texture spriteTexture{newTexture()}, glyphTexture{newTexture()};
+  Texture spriteTexture{newTexture()}, whiteSpriteTexture{newTexture()}, glyphTexture{newTexture()};
   VertexArray vao{newVertexArray()};
   Buffer vertexBuffer{newBuffer()}, indexBuffer{newBuffer()};
   std::size_t indexQuads = 0;  // quads the index buffer can draw
@@ -210,9 +210,15 @@ struct Renderer2D::Impl {
 
 Renderer2D::Impl::Impl(UiArt art)
     : font(std::move(art.font)), atlas(std::move(art.atlas)) {
-  Image sprites = atlas->releaseSpriteImage();
-  uploadAtlasPicture(spriteTexture.get(), std::move(sprites.rgba), sprites.width, sprites.height, 4);
-  DistanceImage glyphs = atlas->releaseGlyphImage();
+  Image colour = atlas->releaseColourSpriteImage();
+  uploadAtlasPicture(spriteTexture.get(), std::move(colour.rgba), colour.width, colour.height, 4);
+  GreyImage white = atlas->releaseWhiteSpriteImage();
+  uploadAtlasPicture(whiteSpriteTexture.get(), std::move(white.texels), white.width, white.height, 1);
+  // A white premultiplied texel is its opacity in all four channels: the sprite shader
+  // reads the one channel as such a texel.
+  const GLint opacityEverywhere[4] = {GL_RED, GL_RED, GL_RED, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, opacityEverywhere);
+  GreyImage glyphs = atlas->releaseGlyphImage();
   uploadAtlasPicture(glyphTexture.get(), std::move(glyphs.texels), glyphs.width, glyphs.height, 1);
 
   glBindVertexArray(vao.get());
@@ -439,7 +445,8 @@ void Renderer2D::drawSprite(std::string_view name, const Rect& rect, Color tint,
   const Vec2 uvs[4] = {{region.u0, region.v0}, {region.u1, region.v0},
                        {region.u0, region.v1}, {region.u1, region.v1}};
   const float params[4] = {0, 0, 0, 0};
-  impl_->quad(corners, uvs, tint, tint, {0, 0, 0, 0}, params, kSprite);
+  impl_->quad(corners, uvs, tint, tint, {0, 0, 0, 0}, params, kSprite, true,
+              content->white ? impl_->whiteSpriteTexture.get() : 0);
 }
 
 void Renderer2D::drawPicture(GLuint texture, const Rect& rect, Color tint) {

@@ -32,30 +32,41 @@ AtlasRegion regionOf(const Placement& p, int width, int height) {
           static_cast<float>(p.y + p.height) / h};
 }
 
+// Squares in a grid of as few rows as the width allows, the rows filled evenly, so that
+// no empty squares take texture memory; returns the picture's size.
+std::pair<int, int> layOutSquares(int count, std::vector<Placement>& spots) {
+  const int cell = UiAtlas::kSpriteSize + UiAtlas::kSpriteGap;
+  const int rows = std::max((count + UiAtlas::kMaxWidth / cell - 1) / (UiAtlas::kMaxWidth / cell), 1);
+  const int columns = std::max((count + rows - 1) / rows, 1);
+  spots.clear();
+  for (int i = 0; i < count; ++i)
+    spots.push_back({i % columns * cell + UiAtlas::kSpriteGap / 2, i / columns * cell + UiAtlas::kSpriteGap / 2,
+                     UiAtlas::kSpriteSize, UiAtlas::kSpriteSize});
+  return {roundUpForMipmaps(columns * cell), roundUpForMipmaps(rows * cell)};
+}
+
+// Every texel white: premultiplied, its colour channels all equal its alpha.
+bool drawnInWhite(const Image& art) {
+  for (std::size_t i = 0; i < art.rgba.size(); i += 4)
+    if (art.rgba[i] != art.rgba[i + 3] || art.rgba[i + 1] != art.rgba[i + 3] || art.rgba[i + 2] != art.rgba[i + 3])
+      return false;
+  return true;
+}
+
 }  // namespace
 
 UiAtlas::UiAtlas(const Font& font) {
-  // Sprites in a grid of as few rows as the width allows, the rows filled evenly, so that
-  // no empty squares take texture memory.
   const auto& names = spriteNames();
   const int count = static_cast<int>(names.size());
-  const int cell = kSpriteSize + kSpriteGap;
-  const int rows = std::max((count + kMaxWidth / cell - 1) / (kMaxWidth / cell), 1);
-  const int columns = std::max((count + rows - 1) / rows, 1);
-  std::vector<Placement> spots;
-  for (int i = 0; i < count; ++i)
-    spots.push_back({i % columns * cell + kSpriteGap / 2, i / columns * cell + kSpriteGap / 2, kSpriteSize, kSpriteSize});
-  spriteImage_ = Image(roundUpForMipmaps(columns * cell), roundUpForMipmaps(rows * cell));
-
+  std::vector<Image> art(names.size());
   std::vector<Placement> content(names.size());  // within each sprite's square
   parallelFor(count, [&](int i) {
-    Image art = drawSprite(names[i], kSpriteSize);
+    Image& a = art[static_cast<std::size_t>(i)];
+    a = drawSprite(names[i], kSpriteSize);
     int x0 = kSpriteSize, y0 = kSpriteSize, x1 = 0, y1 = 0;
-    for (int row = 0; row < kSpriteSize; ++row) {
-      std::copy_n(art.pixel(0, row), kSpriteSize * 4, spriteImage_.pixel(spots[i].x, spots[i].y + row));
+    for (int row = 0; row < kSpriteSize; ++row)
       for (int col = 0; col < kSpriteSize; ++col)
-        if (art.pixel(col, row)[3] > 0) x0 = std::min(x0, col), x1 = std::max(x1, col + 1), y0 = std::min(y0, row), y1 = std::max(y1, row + 1);
-    }
+        if (a.pixel(col, row)[3] > 0) x0 = std::min(x0, col), x1 = std::max(x1, col + 1), y0 = std::min(y0, row), y1 = std::max(y1, row + 1);
     if (x1 <= x0) x0 = x1 = y0 = y1 = kSpriteSize / 2;  // nothing drawn: an empty square
     else {
       x0 = std::max(x0 - kContentSpread, 0), y0 = std::max(y0 - kContentSpread, 0);
@@ -63,14 +74,41 @@ UiAtlas::UiAtlas(const Font& font) {
     }
     content[static_cast<std::size_t>(i)] = {x0, y0, x1 - x0, y1 - y0};
   });
-  auto spriteRegion = [&](const Placement& p) { return regionOf(p, spriteImage_.width, spriteImage_.height); };
+
+  std::vector<bool> white(names.size());
+  std::vector<int> colourOrder, whiteOrder;
+  for (int i = 0; i < count; ++i) {
+    white[static_cast<std::size_t>(i)] = drawnInWhite(art[static_cast<std::size_t>(i)]);
+    (white[static_cast<std::size_t>(i)] ? whiteOrder : colourOrder).push_back(i);
+  }
+  std::vector<Placement> colourSpots, whiteSpots;
+  const auto [colourWidth, colourHeight] = layOutSquares(static_cast<int>(colourOrder.size()), colourSpots);
+  const auto [whiteWidth, whiteHeight] = layOutSquares(static_cast<int>(whiteOrder.size()), whiteSpots);
+  colourSprites_ = Image(colourWidth, colourHeight);
+  whiteSprites_ = GreyImage(whiteWidth, whiteHeight);
+  std::vector<Placement> spots(names.size());
+  for (std::size_t k = 0; k < colourOrder.size(); ++k) spots[static_cast<std::size_t>(colourOrder[k])] = colourSpots[k];
+  for (std::size_t k = 0; k < whiteOrder.size(); ++k) spots[static_cast<std::size_t>(whiteOrder[k])] = whiteSpots[k];
+
   for (std::size_t i = 0; i < names.size(); ++i) {
+    const Placement& spot = spots[i];
+    const Image& a = art[i];
+    for (int row = 0; row < kSpriteSize; ++row) {
+      if (white[i]) {
+        for (int col = 0; col < kSpriteSize; ++col) whiteSprites_.at(spot.x + col, spot.y + row) = a.pixel(col, row)[3];
+      } else {
+        std::copy_n(a.pixel(0, row), kSpriteSize * 4, colourSprites_.pixel(spot.x, spot.y + row));
+      }
+    }
+    const int width = white[i] ? whiteSprites_.width : colourSprites_.width;
+    const int height = white[i] ? whiteSprites_.height : colourSprites_.height;
     const Placement& c = content[i];
     const float size = kSpriteSize;
-    sprites_.push_back({names[i], spriteRegion(spots[i]),
-                        {spriteRegion({spots[i].x + c.x, spots[i].y + c.y, c.width, c.height}), c.x / size,
-                         c.y / size, (c.x + c.width) / size, (c.y + c.height) / size}});
+    sprites_.push_back({names[i], regionOf(spot, width, height),
+                        {regionOf({spot.x + c.x, spot.y + c.y, c.width, c.height}, width, height), c.x / size,
+                         c.y / size, (c.x + c.width) / size, (c.y + c.height) / size, white[i]}});
   }
+  art.clear();
 
   // Glyphs on shelves, tallest first so each shelf wastes little height.
   const auto& glyphs = font.glyphs();
@@ -92,7 +130,7 @@ UiAtlas::UiAtlas(const Font& font) {
     x += g.width + kGlyphGap;
     shelf = std::max(shelf, g.height);
   }
-  glyphImage_ = DistanceImage(kMaxWidth, roundUpForMipmaps(y + shelf + kGlyphGap));
+  glyphImage_ = GreyImage(kMaxWidth, roundUpForMipmaps(y + shelf + kGlyphGap));
   glyphs_.resize(glyphs.size());
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
     const Font::Glyph& g = glyphs[i];

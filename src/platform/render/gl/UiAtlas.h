@@ -1,7 +1,9 @@
-// The pictures the UI draws from, in two textures: the named sprites (premultiplied
-// colour) and the font's glyphs (one channel of distance). Text never needs colour in its
-// texels, so its sheet takes a quarter of the memory it would as colour, and a text quad
-// is always drawn by a call of its own anyway. Built on the CPU; Renderer2D uploads them.
+// The pictures the UI draws from, in three textures: the named sprites with colour
+// (premultiplied), the sprites drawn in white alone (one channel: how opaque a texel is,
+// which a white premultiplied texel repeats in all four), and the font's glyphs (one
+// channel of distance). Most sprites are white icons tinted where they are drawn, and text
+// never has colour in its texels, so the one-channel sheets take a quarter of the memory
+// they would in colour and look the same. Built on the CPU; Renderer2D uploads them.
 #pragma once
 
 #include <cstdint>
@@ -20,21 +22,22 @@ struct AtlasRegion {
 };
 
 // Where a sprite has any colour at all, at every mipmap level: the part of its square
-// worth drawing, as a region of the atlas and as the fraction of the square it covers
+// worth drawing, as a region of its sheet and as the fraction of the square it covers
 // (0..1, y down). Quads cut to it shade no empty texels.
 struct SpriteContent {
   AtlasRegion region;
   float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+  bool white = false;  // on the white sheet rather than the colour one
 };
 
-// A one-channel picture, rows top to bottom.
-struct DistanceImage {
+// A picture of one channel per texel, rows top to bottom.
+struct GreyImage {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> texels;
 
-  DistanceImage() = default;
-  DistanceImage(int w, int h) : width(w), height(h), texels(static_cast<std::size_t>(w) * h, 0) {}
+  GreyImage() = default;
+  GreyImage(int w, int h) : width(w), height(h), texels(static_cast<std::size_t>(w) * h, 0) {}
   std::uint8_t& at(int x, int y) { return texels[static_cast<std::size_t>(y) * width + x]; }
   std::uint8_t at(int x, int y) const { return texels[static_cast<std::size_t>(y) * width + x]; }
 };
@@ -50,21 +53,24 @@ class UiAtlas {
 
   explicit UiAtlas(const Font& font);
 
-  const Image& spriteImage() const { return spriteImage_; }
-  const DistanceImage& glyphImage() const { return glyphImage_; }
+  const Image& colourSpriteImage() const { return colourSprites_; }
+  const GreyImage& whiteSpriteImage() const { return whiteSprites_; }
+  const GreyImage& glyphImage() const { return glyphImage_; }
   // Hand the pictures to whoever uploads them (the regions stay valid): second copies of
-  // the largest textures would only take memory.
-  Image releaseSpriteImage() { return std::move(spriteImage_); }
-  DistanceImage releaseGlyphImage() { return std::move(glyphImage_); }
-  // Regions of the sprite image.
+  // the textures would only take memory.
+  Image releaseColourSpriteImage() { return std::move(colourSprites_); }
+  GreyImage releaseWhiteSpriteImage() { return std::move(whiteSprites_); }
+  GreyImage releaseGlyphImage() { return std::move(glyphImage_); }
+  // Regions of the sprite's sheet (SpriteContent::white says which).
   std::optional<AtlasRegion> sprite(std::string_view name) const;
   std::optional<SpriteContent> spriteContent(std::string_view name) const;
   // A region of the glyph image, by Font::glyphs() index.
   const AtlasRegion& glyph(int glyph) const { return glyphs_[glyph]; }
 
  private:
-  Image spriteImage_;
-  DistanceImage glyphImage_;
+  Image colourSprites_;
+  GreyImage whiteSprites_;
+  GreyImage glyphImage_;
   struct Sprite {
     std::string_view name;
     AtlasRegion region;
