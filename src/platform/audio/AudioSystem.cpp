@@ -68,7 +68,9 @@ void AudioSystem::mirror(AudioSource& source, Voice& voice) {
   if (voice.id == audio::kNoVoice || voice.plays != source.playCount()) {
     if (!audio::findClipRecipe(source.clip)) return;
     if (voice.id == audio::kNoVoice) {
-      const audio::AudioClip* clip = audio::ClipLibrary::shared().find(source.clip);
+      // A song still being made starts a frame or two late rather than stall this one.
+      const audio::AudioClip* clip = audio::ClipLibrary::shared().findWithoutWaiting(source.clip);
+      if (clip == nullptr) return;
       voice.id = mixer_.play(clip, source.volume, source.pitch, source.loop);
     } else {
       mixer_.restart(voice.id);

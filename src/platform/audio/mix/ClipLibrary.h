@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -28,6 +29,10 @@ class ClipLibrary {
 
   // nullptr for a name that is not a built-in clip.
   const AudioClip* find(std::string_view name) const;
+  // Like find(), but a clip longer than kKeptSeconds that is not made yet is made on
+  // another thread, and this answers nullptr until it is ready: a song (some 35 ms to
+  // make) never holds up a frame.
+  const AudioClip* findWithoutWaiting(std::string_view name) const;
 
   // Synthesises every clip now (about 0.2 s in all, most of it the two songs), so a
   // loading screen can pay for it instead of the first frame that needs a sound.
@@ -46,8 +51,13 @@ class ClipLibrary {
   static const ClipLibrary& shared();
 
  private:
+  const ClipRecipe* slotRecipe(std::string_view name, std::size_t& slot) const;
+  const AudioClip* madeNow(std::size_t slot) const;  // with mutex_ held
+
   mutable std::mutex mutex_;
-  mutable std::vector<std::unique_ptr<const AudioClip>> clips_;  // one slot per built-in recipe
+  // One slot per built-in recipe: the clip, or the thread making it.
+  mutable std::vector<std::unique_ptr<const AudioClip>> clips_;
+  mutable std::vector<std::future<std::unique_ptr<const AudioClip>>> making_;
 };
 
 }  // namespace engine::audio

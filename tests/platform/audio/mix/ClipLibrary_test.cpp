@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -36,6 +37,28 @@ TEST(ClipLibrary, LetsSongsGoOnlyWhenNothingPlaysThem) {
   EXPECT_EQ(library.find("click"), click);
   ASSERT_NE(library.find("music_menu"), nullptr);
   EXPECT_EQ(library.find("music_menu")->samples, kept.samples) << "made again, the same";
+}
+
+TEST(ClipLibrary, SongsAreMadeOnAnotherThreadWhenAskedWithoutWaiting) {
+  ClipLibrary library;
+  EXPECT_NE(library.findWithoutWaiting("click"), nullptr) << "short clips are made at once";
+  EXPECT_EQ(library.findWithoutWaiting("music_game"), nullptr) << "a song is not ready at once";
+  const AudioClip* song = nullptr;
+  for (int tries = 0; tries < 5000 && song == nullptr; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    song = library.findWithoutWaiting("music_game");
+  }
+  ASSERT_NE(song, nullptr);
+  EXPECT_EQ(library.find("music_game"), song);
+  EXPECT_EQ(song->samples, synthesiseClip(*findClipRecipe("music_game")).samples);
+
+  // find() waits for a song on its way; a library going away waits too.
+  EXPECT_EQ(library.findWithoutWaiting("music_menu"), nullptr);
+  ASSERT_NE(library.find("music_menu"), nullptr);
+  EXPECT_EQ(library.find("music_menu")->frameCount(), findClipRecipe("music_menu")->frameCount());
+  ClipLibrary leftBehind;
+  EXPECT_EQ(leftBehind.findWithoutWaiting("music_menu"), nullptr);
+  EXPECT_EQ(library.findWithoutWaiting("nope"), nullptr);
 }
 
 TEST(ClipLibrary, UnknownNamesGiveNull) {
