@@ -256,39 +256,27 @@ void Renderer3D::Impl::drawGround(const Scene3D& scene, const Mat4& viewProjecti
   const Environment& env = scene.environment;
   const Camera& cam = scene.camera;
   // The ground reaches the far plane all round the camera. Shadows fall on a part of it
-  // only: that part is drawn with the shadow lookups, the cells around it without. A part
-  // of the view drawn without shadows draws every cell without.
+  // only: that outline is drawn with the shadow lookups, the ground around it without. A
+  // part of the view drawn without shadows draws all of it without.
   const std::optional<ShadowView>& shadow = part.shadowed ? shadowOfView : std::nullopt;
-  const float x0 = cam.position.x - cam.farPlane, x1 = cam.position.x + cam.farPlane;
-  const float z0 = cam.position.z - cam.farPlane, z1 = cam.position.z + cam.farPlane;
-  std::optional<GroundArea> shadowed;
-  if (shadow && !scene.customMeshes.empty()) {
-    shadowed = GroundArea{x0, z0, x1, z1};  // shapes given triangle by triangle: no bounds kept
-  } else if (shadow) {
+  const GroundSquare square{cam.position.x - cam.farPlane, cam.position.z - cam.farPlane,
+                            cam.position.x + cam.farPlane, cam.position.z + cam.farPlane};
+  std::vector<Vec2> shadowed;
+  if (shadow) {
     // The filter's reach and the lookup's offset off the ground, along the sunlight.
     const Vec3 sun = normalize(env.lightDirection);
     const float slant = std::sqrt(sun.x * sun.x + sun.z * sun.z) / std::max(-sun.y, 0.05f);
-    shadowed = groundShadowArea(scene.meshes, sun, env.groundHeight, shadow->texelSize * (4 + 2 * slant));
-  }
-  if (shadowed) {
-    shadowed = GroundArea{std::clamp(shadowed->minX, x0, x1), std::clamp(shadowed->minZ, z0, z1),
-                          std::clamp(shadowed->maxX, x0, x1), std::clamp(shadowed->maxZ, z0, z1)};
-    if (shadowed->maxX <= shadowed->minX || shadowed->maxZ <= shadowed->minZ) shadowed.reset();
+    const float margin = shadow->texelSize * (4 + 2 * slant);
+    // Shapes given triangle by triangle keep no outline: all the ground may be in their shadow.
+    shadowed = scene.customMeshes.empty() ? groundShadowOutline(scene.meshes, sun, env.groundHeight, margin)
+                                          : outlineOf(square);
+    shadowed = intersect(intersect(shadowed, outlineOf(square)),
+                         shadowMapFootprint(shadow->worldToMap, env.groundHeight, margin));
   }
   groundCorners.clear();
-  auto cell = [&](float ax, float az, float bx, float bz) {
-    if (bx <= ax || bz <= az) return;
-    for (Vec2 corner : {Vec2{ax, az}, Vec2{bx, az}, Vec2{ax, bz}, Vec2{ax, bz}, Vec2{bx, az}, Vec2{bx, bz}})
-      groundCorners.push_back(corner);
-  };
-  // Cells on one grid share their edges exactly, so no pixel falls between them.
-  const float xs[4] = {x0, shadowed ? shadowed->minX : x1, shadowed ? shadowed->maxX : x1, x1};
-  const float zs[4] = {z0, shadowed ? shadowed->minZ : z1, shadowed ? shadowed->maxZ : z1, z1};
-  for (int row = 0; row < 3; ++row)
-    for (int column = 0; column < 3; ++column)
-      if (!shadowed || row != 1 || column != 1) cell(xs[column], zs[row], xs[column + 1], zs[row + 1]);
+  tileAround(square, shadowed, groundCorners);
   const auto plainCorners = static_cast<GLsizei>(groundCorners.size());
-  if (shadowed) cell(xs[1], zs[1], xs[2], zs[2]);
+  tileInside(shadowed, groundCorners);
   glBindBuffer(GL_ARRAY_BUFFER, groundBuffer.get());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(groundCorners.size() * sizeof(Vec2)), groundCorners.data(),
                GL_STREAM_DRAW);
