@@ -397,15 +397,24 @@ void Renderer3D::Impl::drawSky(const Scene3D& scene, float aspect) {
   const std::vector<Vec2> outline = env.showGround ? skyOutline(cam, aspect, env.groundHeight, cam.farPlane * 0.98f)
                                                    : skyOutline(cam, aspect, 0, 0);
   if (outline.empty()) return;
-  GLuint p = env.showSun ? skyProgram.get() : sunlessSkyProgram.get();
-  glUseProgram(p);
   float tanHalfY = std::tan(cam.fovYDegrees * std::numbers::pi_v<float> / 360.0f);
-  setVec3(p, "uRight", rotate(cam.rotation, {tanHalfY * aspect, 0, 0}));
-  setVec3(p, "uUp", rotate(cam.rotation, {0, tanHalfY, 0}));
-  setVec3(p, "uForward", rotate(cam.rotation, {0, 0, 1}));
+  const Vec3 right = rotate(cam.rotation, {tanHalfY * aspect, 0, 0}), up = rotate(cam.rotation, {0, tanHalfY, 0});
+  const Vec3 forward = rotate(cam.rotation, {0, 0, 1});
+  const Vec3 toLight = normalize(env.lightDirection) * -1.0f;
+  // The sun's glow is under half a colour step 30 degrees from it: with the sun that far
+  // outside the view (the showroom looks away from it), the sky is drawn without it.
+  constexpr float kGlowReach = 30 * std::numbers::pi_v<float> / 180;
+  const float viewToSun = std::acos(std::clamp(dot(forward, toLight), -1.0f, 1.0f));
+  const float halfDiagonal = std::atan(std::sqrt(dot(right, right) + dot(up, up)));
+  const bool sunShows = env.showSun && viewToSun - halfDiagonal < kGlowReach;
+  GLuint p = sunShows ? skyProgram.get() : sunlessSkyProgram.get();
+  glUseProgram(p);
+  setVec3(p, "uRight", right);
+  setVec3(p, "uUp", up);
+  setVec3(p, "uForward", forward);
   setRgb(p, "uSkyTop", env.skyTop);
   setRgb(p, "uSkyHorizon", env.skyHorizon);
-  setVec3(p, "uToLight", normalize(env.lightDirection) * -1.0f);
+  setVec3(p, "uToLight", toLight);
   setRgb(p, "uSunColor", env.light);
   glBindBuffer(GL_ARRAY_BUFFER, skyBuffer.get());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(outline.size() * sizeof(Vec2)), outline.data(), GL_STREAM_DRAW);
