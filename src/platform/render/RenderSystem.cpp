@@ -123,7 +123,10 @@ void RenderSystem::draw() {
   queueUi();
   const bool worldShows = !renderer2d_->coversWindow();
   pictureCameras_.clear();
-  if (worldShows) fillScene();  // it meets the picture cameras on its walk
+  if (worldShows) {
+    fillScene();  // it meets the picture cameras on its walk
+    renderer2d_->appendOpaqueAreas(scene_.hiddenByUi);
+  }
   else pictureCameras_ = Engine::current().findObjectsOfType<PictureCamera>();
   drawPictures();
   if (worldShows) {

@@ -197,6 +197,7 @@ struct Renderer2D::Impl {
   std::vector<Font::Placed> placed;
   int windowWidth = 1, windowHeight = 1;
   Rect clip;  // where quads can reach: the window, or the clip rectangle
+  std::vector<WindowArea> opaqueAreas;
   int drawCalls = 0;
   double pixelsQueued = 0, pixelsDrawn = 0;
 
@@ -243,6 +244,7 @@ void Renderer2D::Impl::clearQueue() {
   quadBatch.clear();
   quadPrevious.clear();
   batches.clear();
+  opaqueAreas.clear();
   clipRunStart = 0;
   pixelsQueued = 0;
 }
@@ -256,6 +258,14 @@ void Renderer2D::Impl::quad(const Vec2 corners[4], const Vec2 uvs[4], Color top,
   const float height = std::min(maxY, clip.y + clip.height) - std::max(minY, clip.y);
   if (width <= 0 || height <= 0) return;  // wholly outside the window or the clip
   pixelsQueued += static_cast<double>(width) * height;
+  if (mode == kFlat && !blended) {
+    // The pixels wholly inside the quad (and the clip): their centres are sure to be drawn.
+    const int x0 = static_cast<int>(std::ceil(std::max(minX, clip.x)));
+    const int y0 = static_cast<int>(std::ceil(std::max(minY, clip.y)));
+    const int x1 = static_cast<int>(std::floor(std::min(maxX, clip.x + clip.width)));
+    const int y1 = static_cast<int>(std::floor(std::min(maxY, clip.y + clip.height)));
+    if (x1 > x0 && y1 > y0) opaqueAreas.push_back({x0, y0, x1 - x0, y1 - y0});
+  }
   const Bounds bounds{minX, minY, maxX, maxY};
   const std::size_t b = batchFor(bounds, mode, blended, picture);
   Batch& batch = batches[b];
@@ -577,6 +587,9 @@ void Renderer2D::end() {
 }
 
 bool Renderer2D::coversWindow() const { return impl_->coversWindow; }
+void Renderer2D::appendOpaqueAreas(std::vector<WindowArea>& areas) const {
+  areas.insert(areas.end(), impl_->opaqueAreas.begin(), impl_->opaqueAreas.end());
+}
 bool Renderer2D::hasSprite(std::string_view name) const { return impl_->atlas->sprite(name).has_value(); }
 const Font& Renderer2D::font() const { return *impl_->font; }
 int Renderer2D::lastFrameDrawCalls() const { return impl_->drawCalls; }

@@ -23,6 +23,7 @@
 #include "platform/render/gl/Font.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/RenderMath.h"
+#include "platform/render/gl/Scene3D.h"
 #include "platform/render/gl/UiAtlas.h"
 
 namespace engine::gl {
@@ -92,6 +93,9 @@ class Renderer2D {
   // Whether what is queued since begin() is opaque over the whole window (a full-window
   // panel): nothing drawn before end() would show, so the scene behind need not be drawn.
   bool coversWindow() const;
+  // The whole pixels that what is queued since begin() paints with opaque colour (the
+  // insides of opaque rects), appended to `areas`.
+  void appendOpaqueAreas(std::vector<WindowArea>& areas) const;
   bool hasSprite(std::string_view name) const;
   const Font& font() const;
   int lastFrameDrawCalls() const;

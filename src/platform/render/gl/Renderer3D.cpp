@@ -503,6 +503,18 @@ void Renderer3D::render(const Scene3D& scene, int windowWidth, int windowHeight)
   glDepthMask(GL_TRUE);
   glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!scaled && !scene.hiddenByUi.empty()) {
+    // The nearest depth where the UI hides the view: every pixel of the scene fails the
+    // depth test there, and costs no shading.
+    glEnable(GL_SCISSOR_TEST);
+    glClearDepth(0);
+    for (const WindowArea& a : scene.hiddenByUi) {
+      glScissor(a.x, height - a.y - a.height, a.width, a.height);
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glClearDepth(1);
+    glDisable(GL_SCISSOR_TEST);
+  }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);

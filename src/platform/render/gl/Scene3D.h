@@ -63,17 +63,26 @@ struct Particle {
   float glow = 0;     // 0 = ordinary see-through blend, 1 = adds light (fire, sparkles)
 };
 
+// Whole pixels of the window, counted from its top-left corner.
+struct WindowArea {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
 struct Scene3D {
   Camera camera;
   Environment environment;
   std::vector<MeshInstance> meshes;
   std::vector<Particle> particles;
   std::vector<CustomMeshInstance> customMeshes;  // solid, drawn and shadowed like `meshes`
+  // Parts of the window that the UI covers with opaque colour: what lies behind them is
+  // never seen, and is not drawn.
+  std::vector<WindowArea> hiddenByUi;
 
   void clear() {
     meshes.clear();
     particles.clear();
     customMeshes.clear();
+    hiddenByUi.clear();
   }
   void add(Shape shape, const Mat4& model, Color color) { meshes.push_back({shape, model, color}); }
 };

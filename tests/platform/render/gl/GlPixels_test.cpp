@@ -475,6 +475,43 @@ TEST_F(GlPixels, UiPanelOverTheWholeWindowHidesWhatCameBefore) {
   EXPECT_TRUE(near(image.color(0, 0), {0, 0, 1, 1})) << "out to the window's corner";
 }
 
+// What the UI paints over with opaque colour is left undrawn in the 3D view: the picture
+// must not change by a single bit, at the panels' soft edges and round corners too.
+TEST_F(GlPixels, TheViewBehindOpaqueUiIsLeftOutUnseen) {
+  struct Case {
+    const char* what;
+    RectStyle style;
+    bool clipped;
+    bool hides;
+  };
+  const Case cases[] = {
+      {"a rounded panel", {.fill = {0, 0.6f, 0.2f, 1}, .cornerRadius = 9}, false, true},
+      {"with an outline", {.fill = {0, 0.6f, 0.2f, 1}, .cornerRadius = 6, .outlineWidth = 3, .outline = {1, 1, 1, 1}},
+       false, true},
+      {"clipped", {.fill = {0, 0.6f, 0.2f, 1}}, true, true},
+      {"see-through", {.fill = {0, 0.6f, 0.2f, 0.9f}}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A red wall fills the view: a pixel wrongly left out shows the cleared sky colour.
+    Scene3D scene = sceneWith(Shape::Box, trs({0, 2, 5}, {}, {80, 80, 1}), kRed);
+    auto frame = [&](bool leaveOutHidden) {
+      ui().begin(kWidth, kHeight);
+      if (c.clipped) ui().setClip({60, 0, 30, kHeight});
+      ui().drawRect({50.3f, 8.6f, 61.5f, 40.2f}, c.style);
+      if (c.clipped) ui().clearClip();
+      scene.hiddenByUi.clear();
+      if (leaveOutHidden) ui().appendOpaqueAreas(scene.hiddenByUi);
+      renderer_->render(scene, kWidth, kHeight);
+      ui().end();
+      return readBackBuffer(kWidth, kHeight);
+    };
+    const Image whole = frame(false), leftOut = frame(true);
+    EXPECT_EQ(!scene.hiddenByUi.empty(), c.hides);
+    EXPECT_TRUE(whole.rgba == leftOut.rgba);
+  }
+}
+
 TEST_F(GlPixels, UiClipKeepsDrawingInsideTheRect) {
   Scene3D scene = plainScene();
   scene.environment.showGround = false;
