@@ -31,7 +31,7 @@ struct Layout {
 
 namespace palette {
 inline constexpr Color night = Color::rgb(14, 20, 42);
-inline constexpr Color card = Color::rgb(30, 40, 78, 0.97f);
+inline constexpr Color card = Color::rgb(30, 40, 78);
 inline constexpr Color cardLight = Color::rgb(48, 62, 112);
 inline constexpr Color dim = {0, 0, 0, 0.62f};
 inline constexpr Color accent = Color::rgb(255, 153, 0);
