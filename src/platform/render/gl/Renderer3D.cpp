@@ -220,15 +220,21 @@ void Renderer3D::Impl::drawCasters(const std::vector<MeshInstance>& meshes,
 
 void Renderer3D::Impl::drawShadows(const Scene3D& scene, const ShadowView& view) {
   casters.update(scene.meshes, scene.customMeshes);
-  if (!shadowMap.courseMapIsFor(view, casters.stillKey())) {
+  const bool courseKept = shadowMap.courseMapIsFor(view, casters.stillKey());
+  if (!courseKept) {
     shadowMap.beginCourse(view, casters.stillKey());
     drawCasters(casters.still(), casters.stillCustom(), view);
   }
+  // Moved by less than a quarter texel, the moving shapes' shadows are those in the map:
+  // keep it, and spare the software rasteriser a pass over it (a pass of its own, each
+  // one a wait for all its threads).
+  if (courseKept && casters.movingWithin(view.texelSize * 0.25f)) return;
   // Meshes given triangle by triangle keep no bounds here: one that moves may reach anywhere.
   shadowMap.beginFrame(casters.movingCustom().empty() ? texelsCovered(view, casters.moving(), ShadowMap::kSize)
                                                       : ShadowMap::kWholeMap);
   drawCasters(casters.moving(), casters.movingCustom(), view);
   shadowMap.end();
+  casters.markMovingDrawn();
 }
 
 void Renderer3D::Impl::useLitProgram(GLuint program, const Scene3D& scene, const Mat4& viewProjection,

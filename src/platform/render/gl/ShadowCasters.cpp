@@ -1,5 +1,7 @@
 #include "platform/render/gl/ShadowCasters.h"
 
+#include <algorithm>
+
 namespace engine::gl {
 
 namespace {
@@ -12,6 +14,16 @@ std::uint64_t mix(std::uint64_t hash, const void* data, std::size_t bytes) {
 }
 
 bool casts(const MeshInstance& m) { return m.color.a >= 0.999f; }  // solid, as drawn
+
+// How far the corner of a unit shape that moved most went from one placement to the other.
+float farthestCornerMove(const Mat4& from, const Mat4& to) {
+  float farthest = 0;
+  for (int c = 0; c < 8; ++c) {
+    const Vec3 corner{c & 1 ? 0.5f : -0.5f, c & 2 ? 0.5f : -0.5f, c & 4 ? 0.5f : -0.5f};
+    farthest = std::max(farthest, length(transformPoint(to, corner) - transformPoint(from, corner)));
+  }
+  return farthest;
+}
 
 }  // namespace
 
@@ -50,6 +62,14 @@ void ShadowCasters::update(const std::vector<MeshInstance>& meshes, const std::v
     (still ? stillCustom_ : movingCustom_).push_back(i);
     if (still) addToKey(i, m.mesh.id, m.model);
   }
+}
+
+bool ShadowCasters::movingWithin(float distance) const {
+  if (!movingCustom_.empty() || moving_.size() != drawnMoving_.size()) return false;
+  for (std::size_t i = 0; i < moving_.size(); ++i)
+    if (moving_[i].shape != drawnMoving_[i].shape || farthestCornerMove(drawnMoving_[i].model, moving_[i].model) > distance)
+      return false;
+  return true;
 }
 
 }  // namespace engine::gl

@@ -29,6 +29,13 @@ class ShadowCasters {
   // Names the still sets and every place in them: equal keys, equal shadows.
   std::uint64_t stillKey() const { return stillKey_; }
 
+  // Remembers the moving shapes as they are now drawn into the frame's shadow map.
+  void markMovingDrawn() { drawnMoving_ = moving_; }
+  // Whether the moving shapes are those last marked drawn, no corner of any of them now
+  // more than `distance` (metres) from where it was then: they would throw the shadows
+  // drawn. Frames drawn faster than a shape moves (the menu's turntable) keep that map.
+  bool movingWithin(float distance) const;
+
  private:
   struct Tracked {
     std::uint64_t what;  // the shape, or the custom mesh's id
@@ -40,7 +47,7 @@ class ShadowCasters {
   void addToKey(std::size_t i, std::uint64_t what, const Mat4& model);
 
   std::vector<Tracked> tracked_, trackedCustom_;
-  std::vector<MeshInstance> still_, moving_;
+  std::vector<MeshInstance> still_, moving_, drawnMoving_;
   std::vector<std::size_t> stillCustom_, movingCustom_;
   std::uint64_t stillKey_ = 0;
 };

@@ -78,5 +78,43 @@ TEST(ShadowCasters, CurvedRoadsSettleLikeShapesAndTheirMovesChangeTheKey) {
   EXPECT_NE(casters.stillKey(), key);
 }
 
+TEST(ShadowCasters, MovingShapesThatBarelyMovedSinceTheyWereDrawnNeedNoRedraw) {
+  // The car is drawn into the map at x = 0; later frames see it at `x`.
+  struct Case {
+    const char* what;
+    std::vector<float> framesAt;
+    bool within;
+  };
+  const Case cases[] = {
+      {"still where drawn", {0}, true},
+      {"a few millimetres on", {0.004f}, true},
+      {"further than the distance", {0.02f}, false},
+      {"a crawl that adds up since the drawing", {0.004f, 0.008f, 0.012f}, false},
+  };
+  for (const Case& c : cases) {
+    ShadowCasters casters;
+    casters.update(courseAndCar(0), kNoCustomMeshes);
+    EXPECT_FALSE(casters.movingWithin(0.01f)) << c.what << ": nothing drawn yet";
+    casters.markMovingDrawn();
+    for (float x : c.framesAt) casters.update(courseAndCar(x), kNoCustomMeshes);
+    EXPECT_EQ(casters.movingWithin(0.01f), c.within) << c.what;
+  }
+
+  ShadowCasters casters;
+  casters.update(courseAndCar(0), kNoCustomMeshes);
+  casters.markMovingDrawn();
+  auto turned = courseAndCar(0);
+  turned[1].model = trs({0, 0.5f, 0}, axisAngle({0, 1, 0}, 1), {2, 1, 4});
+  casters.update(turned, kNoCustomMeshes);
+  EXPECT_FALSE(casters.movingWithin(0.01f)) << "turned a degree: its ends moved 3.5 cm";
+  auto wheel = courseAndCar(0);
+  wheel[1].shape = Shape::Cylinder;
+  casters.update(wheel, kNoCustomMeshes);
+  EXPECT_FALSE(casters.movingWithin(0.01f)) << "another shape in its place";
+  const MeshView lift{7, nullptr, nullptr, 0, nullptr, 0};
+  casters.update(courseAndCar(0), {{lift, trs({0, 0, 30}, {}, {1, 1, 1}), kSolid}});
+  EXPECT_FALSE(casters.movingWithin(0.01f)) << "a moving mesh given triangle by triangle is always drawn";
+}
+
 }  // namespace
 }  // namespace engine::gl
