@@ -82,12 +82,15 @@ struct Renderer3D::Impl {
   // With and without the sun: a night sky skips its per-pixel sun.
   Program skyProgram = plainProgram("sky", shaders3d::kSkyVertex, shaders3d::kSkyFragment, "#define SUN 1\n");
   Program sunlessSkyProgram = plainProgram("sky", shaders3d::kSkyVertex, shaders3d::kSkyFragment, "#define SUN 0\n");
+  Program hiddenProgram = plainProgram("hidden", shaders3d::kHiddenVertex, shaders3d::kHiddenFragment);
   Program particleProgram =
       plainProgram("particle", shaders3d::kParticleVertex, shaders3d::kParticleFragment);
   std::array<ShapeGeometry, kShapeCount> shapes;
   Buffer casterBuffer{newBuffer()}, quadBuffer{newBuffer()}, particleBuffer{newBuffer()};
-  VertexArray groundVao{newVertexArray()}, skyVao{newVertexArray()}, particleVao{newVertexArray()};
-  Buffer groundBuffer{newBuffer()}, skyBuffer{newBuffer()};
+  VertexArray groundVao{newVertexArray()}, skyVao{newVertexArray()}, particleVao{newVertexArray()},
+      hiddenVao{newVertexArray()};
+  Buffer groundBuffer{newBuffer()}, skyBuffer{newBuffer()}, hiddenBuffer{newBuffer()};
+  std::vector<Vec2> hiddenCorners;
   std::vector<Vec2> groundCorners;  // world x, z of the ground's triangles
   ShadowMap shadowMap;
   ShadowCasters casters;
@@ -130,6 +133,10 @@ struct Renderer3D::Impl {
   float shadowedDepthOfReceivers(const Scene3D& scene, const Mat4& view, const ShadowView& shadow);
   void drawSky(const Scene3D& scene, float aspect);
   void drawParticles(const Scene3D& scene, const Mat4& viewProjection, Vec2 fog);
+  // The nearest depth where the UI hides the view: every pixel of the scene fails the
+  // depth test there, and costs no shading. One draw: a cleared rectangle each would cost
+  // the driver a draw of its own.
+  void hide(const std::vector<WindowArea>& areas, int width, int height);
 };
 
 Renderer3D::Impl::Impl() {
@@ -161,8 +168,9 @@ Renderer3D::Impl::Impl() {
   const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
   glBindBuffer(GL_ARRAY_BUFFER, quadBuffer.get());
   glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+  // The particles' last: the lines after the loop give them their per-particle attributes.
   for (auto [vao, buffer] : {std::pair{groundVao.get(), groundBuffer.get()}, std::pair{skyVao.get(), skyBuffer.get()},
-                             std::pair{particleVao.get(), quadBuffer.get()}}) {
+                             std::pair{hiddenVao.get(), hiddenBuffer.get()}, std::pair{particleVao.get(), quadBuffer.get()}}) {
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glEnableVertexAttribArray(0);
@@ -448,6 +456,29 @@ void Renderer3D::Impl::drawParticles(const Scene3D& scene, const Mat4& viewProje
   ++stats.drawCalls;
 }
 
+void Renderer3D::Impl::hide(const std::vector<WindowArea>& areas, int width, int height) {
+  hiddenCorners.clear();
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  for (const WindowArea& a : areas) {
+    // Edges on pixel borders: the pixels inside are covered exactly.
+    const float x0 = 2 * static_cast<float>(a.x) / w - 1, x1 = 2 * static_cast<float>(a.x + a.width) / w - 1;
+    const float y0 = 1 - 2 * static_cast<float>(a.y + a.height) / h, y1 = 1 - 2 * static_cast<float>(a.y) / h;
+    hiddenCorners.insert(hiddenCorners.end(), {{x0, y0}, {x1, y0}, {x0, y1}, {x0, y1}, {x1, y0}, {x1, y1}});
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, hiddenBuffer.get());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(hiddenCorners.size() * sizeof(Vec2)), hiddenCorners.data(),
+               GL_STREAM_DRAW);
+  glUseProgram(hiddenProgram.get());
+  glBindVertexArray(hiddenVao.get());
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  glDisable(GL_CULL_FACE);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(hiddenCorners.size()));
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  ++stats.drawCalls;
+}
+
 Renderer3D::Renderer3D() : impl_(std::make_unique<Impl>()) {}
 Renderer3D::~Renderer3D() = default;
 
@@ -509,18 +540,7 @@ void Renderer3D::render(const Scene3D& scene, int windowWidth, int windowHeight)
   glDepthMask(GL_TRUE);
   glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!scaled && !scene.hiddenByUi.empty()) {
-    // The nearest depth where the UI hides the view: every pixel of the scene fails the
-    // depth test there, and costs no shading.
-    glEnable(GL_SCISSOR_TEST);
-    glClearDepth(0);
-    for (const WindowArea& a : scene.hiddenByUi) {
-      glScissor(a.x, height - a.y - a.height, a.width, a.height);
-      glClear(GL_DEPTH_BUFFER_BIT);
-    }
-    glClearDepth(1);
-    glDisable(GL_SCISSOR_TEST);
-  }
+  if (!scaled && !scene.hiddenByUi.empty()) d.hide(scene.hiddenByUi, width, height);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);

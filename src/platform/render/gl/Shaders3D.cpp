@@ -225,6 +225,15 @@ void main() {
 }
 )";
 
+const char* const kHiddenVertex = R"(
+layout(location = 0) in vec2 aCorner;
+void main() { gl_Position = vec4(aCorner, -1.0, 1.0); }
+)";
+
+const char* const kHiddenFragment = R"(
+void main() {}
+)";
+
 }  // namespace engine::gl::shaders3d
 
 #undef STUNTWAY_FOG

@@ -21,5 +21,8 @@ extern const char* const kSkyFragment;
 // colour at 2, glow at 3.
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
+// Depth only, at the near plane: where the UI hides the view (corners in device coordinates).
+extern const char* const kHiddenVertex;
+extern const char* const kHiddenFragment;
 
 }  // namespace engine::gl::shaders3d
