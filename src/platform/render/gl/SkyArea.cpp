@@ -18,6 +18,9 @@ std::vector<Vec2> skyOutline(const Camera& camera, float aspect, float groundHei
   const Vec3 forward = rotate(camera.rotation, {0, 0, 1});
   const Vec3 right = rotate(camera.rotation, {tanX, 0, 0}), up = rotate(camera.rotation, {0, tanY, 0});
   const float longest = std::sqrt(1 + tanX * tanX + tanY * tanY);
+  // Just above the ground the near plane cuts away the ground at the camera's feet, and
+  // the sky must show there: a ray meets the ground at depth height / its fall.
+  if (height < camera.nearPlane * longest) return window;
   const float steepest = height / groundReach * longest;
   auto skyward = [&](Vec2 p) { return forward.y + p.x * right.y + p.y * up.y + steepest; };
   std::vector<Vec2> outline;

@@ -34,6 +34,7 @@ TEST(SkyArea, TheSkyKeepsTheWindowAboveTheGroundsFarEdge) {
       {"looking straight down: all ground", cameraAt(10, 90), 1000, 0},
       {"looking up: all sky", cameraAt(10, -60), 1000, 4},
       {"below the ground: the ground cannot hide the sky", cameraAt(-5, 0), 1000, 4},
+      {"so low the near plane cuts the ground away", cameraAt(0.05f, 90), 1000, 4},
       {"no ground drawn", cameraAt(10, 0), 0, 4},
   };
   for (const Case& c : cases) {
