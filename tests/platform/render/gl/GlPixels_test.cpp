@@ -41,6 +41,20 @@ Scene3D plainScene() {
   return scene;
 }
 
+// Sunlight along `lightDirection` with some ambient, shadows on, and the camera up behind
+// the origin looking down at the ground there.
+Scene3D sunlitScene(Vec3 lightDirection) {
+  Scene3D scene = plainScene();
+  Environment& env = scene.environment;
+  env.shadows = true;
+  env.lightDirection = lightDirection;
+  env.light = {0.8f, 0.8f, 0.8f, 1};
+  env.ambient = {0.3f, 0.3f, 0.3f, 1};
+  scene.camera.position = {0, 8, -8};
+  scene.camera.rotation = axisAngle({1, 0, 0}, 40);
+  return scene;
+}
+
 Scene3D sceneWith(Shape shape, const Mat4& model, Color color) {
   Scene3D scene = plainScene();
   scene.add(shape, model, color);
@@ -165,14 +179,8 @@ TEST_F(GlPixels, SunShadowFallsOnTheGroundBelowABox) {
   };
   for (Case c : {Case{true, true}, Case{false, false}}) {
     SCOPED_TRACE(c.shadows ? "shadows on" : "shadows off");
-    Scene3D scene = plainScene();
-    Environment& env = scene.environment;
-    env.shadows = c.shadows;
-    env.lightDirection = {0, -1, 0};
-    env.light = {0.8f, 0.8f, 0.8f, 1};
-    env.ambient = {0.3f, 0.3f, 0.3f, 1};
-    scene.camera.position = {0, 8, -8};
-    scene.camera.rotation = axisAngle({1, 0, 0}, 40);
+    Scene3D scene = sunlitScene({0, -1, 0});
+    scene.environment.shadows = c.shadows;
     scene.add(Shape::Box, trs({0, 3, 2}, {}, {2, 0.5f, 2}), kRed);
     const Mat4 vp = Renderer3D::viewProjection(scene.camera, float(kWidth) / kHeight);
     auto under = worldToScreen(vp, {0, 0, 2}, kWidth, kHeight);
@@ -192,14 +200,7 @@ TEST_F(GlPixels, SunShadowFallsOnTheGroundBelowABox) {
 TEST_F(GlPixels, ShadowsFollowAShapeThatMovesAfterStandingStill) {
   // Standing still long enough puts the box into the kept course map; once it moves, its
   // shadow must go with it and not stay behind.
-  Scene3D scene = plainScene();
-  Environment& env = scene.environment;
-  env.shadows = true;
-  env.lightDirection = {0, -1, 0};
-  env.light = {0.8f, 0.8f, 0.8f, 1};
-  env.ambient = {0.3f, 0.3f, 0.3f, 1};
-  scene.camera.position = {0, 8, -8};
-  scene.camera.rotation = axisAngle({1, 0, 0}, 40);
+  Scene3D scene = sunlitScene({0, -1, 0});
   const Mat4 vp = Renderer3D::viewProjection(scene.camera, float(kWidth) / kHeight);
   auto left = worldToScreen(vp, {-3, 0, 2}, kWidth, kHeight);
   auto right = worldToScreen(vp, {3, 0, 2}, kWidth, kHeight);
@@ -227,14 +228,7 @@ TEST_F(GlPixels, ShapesOutOfViewStillCastTheirShadowsIntoIt) {
   for (bool custom : {false, true}) {
     SCOPED_TRACE(custom ? "mesh" : "shape");
     renderer_ = std::make_unique<Renderer3D>();
-    Scene3D scene = plainScene();
-    Environment& env = scene.environment;
-    env.shadows = true;
-    env.lightDirection = {0, -1, 1};
-    env.light = {0.8f, 0.8f, 0.8f, 1};
-    env.ambient = {0.3f, 0.3f, 0.3f, 1};
-    scene.camera.position = {0, 8, -8};
-    scene.camera.rotation = axisAngle({1, 0, 0}, 40);
+    Scene3D scene = sunlitScene({0, -1, 1});
     if (custom) scene.customMeshes.push_back({{7, roof, up, 4, triangles, 6}, identity(), kRed});
     else scene.add(Shape::Box, trs({0, 10, -12}, {}, {4, 0.2f, 2}), kRed);
     const Mat4 vp = Renderer3D::viewProjection(scene.camera, float(kWidth) / kHeight);
@@ -251,14 +245,7 @@ TEST_F(GlPixels, ShapesOutOfViewStillCastTheirShadowsIntoIt) {
 TEST_F(GlPixels, AMovingShapeLeavesNoShadowBehindAndKeepsTheStillOnes) {
   // The frame's map is mended only where the moving shapes were drawn the frame before:
   // their old shadow must go, and a parked shape's shadow they passed over must stay.
-  Scene3D scene = plainScene();
-  Environment& env = scene.environment;
-  env.shadows = true;
-  env.lightDirection = {0, -1, 0};
-  env.light = {0.8f, 0.8f, 0.8f, 1};
-  env.ambient = {0.3f, 0.3f, 0.3f, 1};
-  scene.camera.position = {0, 8, -8};
-  scene.camera.rotation = axisAngle({1, 0, 0}, 40);
+  Scene3D scene = sunlitScene({0, -1, 0});
   const Mat4 vp = Renderer3D::viewProjection(scene.camera, float(kWidth) / kHeight);
   const float spots[] = {-3, 0, 3};  // x of the ground spots looked at; the parked box is over -3
   std::vector<Vec2> onScreen;
