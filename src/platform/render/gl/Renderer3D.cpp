@@ -408,12 +408,10 @@ void Renderer3D::Impl::drawSky(const Scene3D& scene, float aspect) {
   const Camera& cam = scene.camera;
   // The ground is drawn a far plane's depth round the camera; a little less for its reach
   // keeps the last row of pixels before the far plane covered too.
-  const std::vector<Vec2> outline = env.showGround ? skyOutline(cam, aspect, env.groundHeight, cam.farPlane * 0.98f)
-                                                   : skyOutline(cam, aspect, 0, 0);
+  const std::vector<Vec2> outline =
+      skyOutline(cam, aspect, env.groundHeight, env.showGround ? cam.farPlane * 0.98f : 0);
   if (outline.empty()) return;
-  float tanHalfY = std::tan(cam.fovYDegrees * std::numbers::pi_v<float> / 360.0f);
-  const Vec3 right = rotate(cam.rotation, {tanHalfY * aspect, 0, 0}), up = rotate(cam.rotation, {0, tanHalfY, 0});
-  const Vec3 forward = rotate(cam.rotation, {0, 0, 1});
+  const auto [forward, right, up] = viewRays(cam, aspect);
   const Vec3 toLight = normalize(env.lightDirection) * -1.0f;
   // The sun's glow is under half a colour step 30 degrees from it: with the sun that far
   // outside the view (the showroom looks away from it), the sky is drawn without it.

@@ -5,19 +5,22 @@
 
 namespace engine::gl {
 
+ViewRays viewRays(const Camera& camera, float aspect) {
+  const float tanY = std::tan(camera.fovYDegrees * std::numbers::pi_v<float> / 360.0f);
+  return {rotate(camera.rotation, {0, 0, 1}), rotate(camera.rotation, {tanY * aspect, 0, 0}),
+          rotate(camera.rotation, {0, tanY, 0})};
+}
+
 std::vector<Vec2> skyOutline(const Camera& camera, float aspect, float groundHeight, float groundReach) {
   const std::vector<Vec2> window{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
   const float height = camera.position.y - groundHeight;
   if (height <= 0 || groundReach <= 0) return window;
-  // A pixel's ray is forward + x * right + y * up (scaled to the view's half extents),
-  // linear in its window coordinates. A ray falling more steeply than height / reach hits
+  // A pixel's view ray is linear in its window coordinates. A ray falling more steeply than height / reach hits
   // the ground within its reach; as no ray is longer than the window's corner rays, every
   // ray whose downward part exceeds height / reach times that length does. That bound is
   // linear too: the sky's part of the window is a half-plane of it.
-  const float tanY = std::tan(camera.fovYDegrees * std::numbers::pi_v<float> / 360.0f), tanX = tanY * aspect;
-  const Vec3 forward = rotate(camera.rotation, {0, 0, 1});
-  const Vec3 right = rotate(camera.rotation, {tanX, 0, 0}), up = rotate(camera.rotation, {0, tanY, 0});
-  const float longest = std::sqrt(1 + tanX * tanX + tanY * tanY);
+  const auto [forward, right, up] = viewRays(camera, aspect);
+  const float longest = std::sqrt(1 + dot(right, right) + dot(up, up));
   // Just above the ground the near plane cuts away the ground at the camera's feet, and
   // the sky must show there: a ray meets the ground at depth height / its fall.
   if (height < camera.nearPlane * longest) return window;
