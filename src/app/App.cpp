@@ -236,6 +236,9 @@ int App::runWindowed() {
     // asks for every frame the machine can draw.
     int target = engine_->clock().targetFrameRate;
     if (options_.vsync && target > 0) {
+      // A paced frame is shown at once; an unpaced one when the next is drawn, so the game's
+      // own work of that next frame runs while the rasteriser finishes this one.
+      render.present();
       double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
       if (spent < 1.0 / target) SDL_Delay(static_cast<Uint32>((1.0 / target - spent) * 1000));
     }

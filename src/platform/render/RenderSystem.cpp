@@ -89,16 +89,25 @@ RenderSystem* RenderSystem::current() { return Engine::exists() ? Engine::curren
 
 void RenderSystem::render() {
   draw();
+  glFlush();
+  framePending_ = true;
+}
+
+void RenderSystem::present() {
+  if (!framePending_) return;
+  framePending_ = false;
   window_->swap();
 }
 
 void RenderSystem::screenshot(const std::string& path) {
+  present();
   draw();
   gl::screenshot(*window_, path);
   window_->swap();
 }
 
 gl::Image RenderSystem::capture() {
+  present();
   draw();
   auto [w, h] = window_->sizeInPixels();
   gl::Image picture = gl::readBackBuffer(w, h);
@@ -128,6 +137,7 @@ void RenderSystem::draw() {
     renderer2d_->appendOpaqueAreas(scene_.hiddenByUi);
   }
   else pictureCameras_ = Engine::current().findObjectsOfType<PictureCamera>();
+  present();
   drawPictures();
   if (worldShows) {
     Resolution res = Device::currentResolution();

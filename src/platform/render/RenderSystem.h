@@ -39,6 +39,7 @@ class RenderSystem : public EngineSystem {
   gl::Window& window() { return *window_; }
 
   void render() override;
+  void present();
   bool drawsFrames() const override { return true; }
   // Draws the current state again and writes it to a PNG.
   void screenshot(const std::string& path);
@@ -77,6 +78,7 @@ class RenderSystem : public EngineSystem {
   std::unordered_map<std::string, gl::Texture> pictures_;
   std::vector<PictureCamera*> pictureCameras_;  // this frame's, active and enabled
   gl::Scene3D pictureScene_;
+  bool framePending_ = false;
 };
 
 }  // namespace engine
