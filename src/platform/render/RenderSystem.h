@@ -38,6 +38,8 @@ class RenderSystem : public EngineSystem {
 
   gl::Window& window() { return *window_; }
 
+  // Draws the frame and hands it to the rasteriser; it shows at present() or when the
+  // next frame is drawn.
   void render() override;
   void present();
   bool drawsFrames() const override { return true; }
