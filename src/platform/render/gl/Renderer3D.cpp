@@ -550,7 +550,12 @@ void Renderer3D::render(const Scene3D& scene, int windowWidth, int windowHeight)
   d.splitView(scene, view, shadow);
   for (std::size_t part = 0; part < d.parts.size(); ++part) d.sortPart(scene, view, part);
   if (d.parts.size() > 1) glEnable(GL_CLIP_DISTANCE0);
-  for (std::size_t part = 0; part < d.parts.size(); ++part) d.drawSolids(scene, viewProj, shadow, fog, part);
+  for (std::size_t part = 0; part < d.parts.size(); ++part) {
+    d.drawSolids(scene, viewProj, shadow, fog, part);
+    // The rasteriser's threads shade this part while the next one is binned. Only between
+    // parts: a further hand-over for the few pixels left costs every thread a wake-up.
+    if (part + 1 < d.parts.size()) glFlush();
+  }
   // The sky goes last, at the far plane: it shades only the pixels nothing else covered.
   glDepthMask(GL_FALSE);
   d.drawSky(scene, aspect);
