@@ -552,9 +552,10 @@ void Renderer3D::render(const Scene3D& scene, int windowWidth, int windowHeight)
   if (d.parts.size() > 1) glEnable(GL_CLIP_DISTANCE0);
   for (std::size_t part = 0; part < d.parts.size(); ++part) {
     d.drawSolids(scene, viewProj, shadow, fog, part);
-    // The rasteriser's threads shade this part while the next one is binned. Only between
-    // parts: a further hand-over for the few pixels left costs every thread a wake-up.
-    if (part + 1 < d.parts.size()) glFlush();
+    // The rasteriser's threads shade this part while the next one is binned. A hand-over
+    // costs every thread a wake-up: only a course's road meshes leave the next part enough
+    // to bin to hide it (the showroom's would not), and none comes after the last part.
+    if (part + 1 < d.parts.size() && !scene.customMeshes.empty()) glFlush();
   }
   // The sky goes last, at the far plane: it shades only the pixels nothing else covered.
   glDepthMask(GL_FALSE);
