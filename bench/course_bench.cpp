@@ -1,14 +1,16 @@
 // Courses: reading a level file, building the thirty courses a "Game" load makes,
 // and whole levels driven by the autopilot, headless, against real time (the
-// budget: at least 200 times faster).
+// budget: at least 500 times faster).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "app/App.h"
 #include "app/CourseCommands.h"
@@ -110,13 +112,25 @@ void BM_AutopilotEveryCourse(benchmark::State& state) {
 }
 BENCHMARK(BM_AutopilotEveryCourse)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// The middle of a set of figures (the mean of the two middle ones for an even count).
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t mid = values.size() / 2;
+  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
 // One level of the real "Game" scene (level controller, interface, sounds, all
 // thirty courses) driven by the autopilot through the script driver until the
-// finish trigger reports the completion.
+// finish trigger reports the completion. Each iteration is one drive from a
+// fresh game with the scene already loaded, so only the drive is timed; the
+// figures are the median over the drives (one slow drive on a busy machine does
+// not move it) and the slowest drive.
 void BM_AutopilotGameScene(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0)) - 1;
   const float limit = loadLevelCourse(level).course->timeLimit + 10;
-  double game = 0, wall = 0, cpu = 0;
+  double game = 0;
+  std::vector<double> timesReal, timesCpu;
   for (auto _ : state) {
     state.PauseTiming();
     Options options;
@@ -139,18 +153,21 @@ void BM_AutopilotGameScene(benchmark::State& state) {
     while (!e.log().contains("Selected level on trigger in level complete") && e.clock().time - start < limit) {
       driver.execute("frames 30");
     }
-    cpu += threadCpuSeconds() - cpu0;
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    game += e.clock().time - start;
+    const double cpu = threadCpuSeconds() - cpu0;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.PauseTiming();
+    game = e.clock().time - start;
+    timesReal.push_back(wall > 0 ? game / wall : 0);
+    timesCpu.push_back(cpu > 0 ? game / cpu : 0);
     app.reset();
     state.ResumeTiming();
   }
-  state.counters["gameSeconds"] = game / state.iterations();
-  state.counters["timesRealTime"] = game / wall;
-  state.counters["timesRealTimeCpu"] = game / cpu;
+  state.counters["gameSeconds"] = game;
+  state.counters["timesRealTime"] = median(timesReal);
+  state.counters["timesRealTimeCpu"] = median(timesCpu);
+  state.counters["slowestCpu"] = *std::min_element(timesCpu.begin(), timesCpu.end());
 }
-BENCHMARK(BM_AutopilotGameScene)->DenseRange(1, 30)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AutopilotGameScene)->DenseRange(1, 30)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
 

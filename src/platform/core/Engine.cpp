@@ -30,6 +30,7 @@ Engine::~Engine() {
     removeNow(root);
   }
   systems_.clear();
+  systemsByType_.clear();
   currentEngine = nullptr;
 }
 

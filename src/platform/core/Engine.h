@@ -3,6 +3,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Debug.h"
@@ -78,14 +81,23 @@ class Engine {
   T& addSystem(std::unique_ptr<T> system) {
     T& ref = *system;
     systems_.push_back(std::move(system));
+    systemsByType_.clear();
     return ref;
   }
+  // Components ask for their system every frame: each type's answer is kept
+  // until the next system is added (none is ever taken away).
   template <class T>
   T* system() const {
-    for (auto& s : systems_) {
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    static_assert(std::is_base_of_v<EngineSystem, T>);
+    for (const auto& [type, found] : systemsByType_) {
+      if (type == &typeid(T)) return static_cast<T*>(found);
     }
-    return nullptr;
+    T* found = nullptr;
+    for (auto& s : systems_) {
+      if ((found = dynamic_cast<T*>(s.get()))) break;
+    }
+    systemsByType_.emplace_back(&typeid(T), found);
+    return found;
   }
 
   // True in windowed runs: frames are drawn. Headless runs build nothing only drawing needs.
@@ -171,6 +183,7 @@ class Engine {
   Log log_;
   RandomSource random_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  mutable std::vector<std::pair<const std::type_info*, EngineSystem*>> systemsByType_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
   bool componentsDirty_ = false;

@@ -9,7 +9,21 @@ namespace engine {
 
 void Transform::touch() {
   ++version_;
+  worldStale_ = true;
   for (Transform* c : children_) c->touch();
+}
+
+const Transform::WorldPose& Transform::world() const {
+  if (!worldStale_) return world_;
+  if (parent_) {
+    const WorldPose& up = parent_->world();
+    world_ = {up.position + up.rotation * engine::scale(up.scale, localPosition_),
+              (up.rotation * localRotation_).normalized(), engine::scale(up.scale, localScale_)};
+  } else {
+    world_ = {localPosition_, localRotation_, localScale_};
+  }
+  worldStale_ = false;
+  return world_;
 }
 
 void Transform::detachChild(Transform* child) {
@@ -62,17 +76,11 @@ void Transform::setLocalScale(Vec3 s) {
   touch();
 }
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
-}
+Vec3 Transform::position() const { return world().position; }
 
-Quat Transform::rotation() const {
-  return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
-}
+Quat Transform::rotation() const { return world().rotation; }
 
-Vec3 Transform::lossyScale() const {
-  return parent_ ? engine::scale(parent_->lossyScale(), localScale_) : localScale_;
-}
+Vec3 Transform::lossyScale() const { return world().scale; }
 
 void Transform::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
@@ -103,12 +111,14 @@ void Transform::translate(Vec3 delta, Space space) {
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-  return position() + rotation() * engine::scale(lossyScale(), local);
+  const WorldPose& w = world();
+  return w.position + w.rotation * engine::scale(w.scale, local);
 }
 
-Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-  Vec3 s = lossyScale();
-  Vec3 v = rotation().inverse() * (world - position());
+Vec3 Transform::inverseTransformPoint(Vec3 point) const {
+  const WorldPose& w = world();
+  Vec3 s = w.scale;
+  Vec3 v = w.rotation.inverse() * (point - w.position);
   auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
   return {safeDiv(v.x, s.x), safeDiv(v.y, s.y), safeDiv(v.z, s.z)};
 }

@@ -64,6 +64,15 @@ class Transform {
  private:
   friend class GameObject;
   friend class Engine;
+  // The world pose, worked out from the parent's the first time it is asked
+  // for after a write to this transform or one above it (a deep car part is
+  // asked many times a step, its parents' poses each time again).
+  struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  const WorldPose& world() const;
   void touch();
   void detachChild(Transform* child);
 
@@ -74,6 +83,8 @@ class Transform {
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
   unsigned version_ = 0;
+  mutable WorldPose world_;
+  mutable bool worldStale_ = true;
 };
 
 }  // namespace engine

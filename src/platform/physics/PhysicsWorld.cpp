@@ -10,6 +10,7 @@
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TriangleMeshShape.h"
 
 namespace engine {
 
@@ -67,6 +68,29 @@ struct NearObjects : btBroadphaseAabbCallback {
     return true;
   }
 };
+
+// Slack for the sums that move a box into a mesh's frame: Bullet moves each ray
+// there with its own arithmetic, which may round the other way.
+constexpr btScalar kMeshBoxSlack = 0.01f;
+
+// Counts the triangles of a mesh whose boxes a box query reaches.
+struct TriangleCount : btNodeOverlapCallback {
+  int count = 0;
+  void processNode(int, int) override { ++count; }
+};
+
+// False when no triangle of the static mesh `object` lies in the world box low..high,
+// so that no ray inside the box can hit it; true for any other shape. One search of
+// the mesh's tree for the box stands in for a search for each ray.
+bool meshReaches(btCollisionObject& object, const btVector3& low, const btVector3& high) {
+  btCollisionShape& shape = *object.getCollisionShape();
+  if (!TriangleMeshShape::is(shape)) return true;
+  btVector3 localLow, localHigh;
+  btTransformAabb(low, high, kMeshBoxSlack, object.getWorldTransform().inverse(), localLow, localHigh);
+  TriangleCount found;
+  static_cast<btBvhTriangleMeshShape&>(shape).getOptimizedBvh()->reportAabbOverlappingNodex(&found, localLow, localHigh);
+  return found.count > 0;
+}
 
 // What the closest hit of a ray `length` long tells: where, how far, and which collider or body.
 RaycastHit hitOf(const ClosestHit& result, float length) {
@@ -333,6 +357,7 @@ void PhysicsWorld::raycastSegments(const std::vector<Segment>& segments, std::ve
   }
   NearObjects near;
   bullet_->world.getBroadphase()->aabbTest(lo, hi, near);
+  std::erase_if(near.objects, [&](const NearObjects::Near& n) { return !meshReaches(*n.object, lo, hi); });
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const btVector3 from = toBullet(segments[i].from), to = toBullet(segments[i].to);
     btVector3 segmentLo = from, segmentHi = from;
