@@ -52,14 +52,20 @@ class Component {
   // Fields shown by the script driver's `print`.
   virtual void describe(Json& out) const { (void)out; }
 
+  // Hooks of the frame's passes. A component that does not override one of
+  // them is called for it once: the empty body notes that it ran, and the
+  // engine skips that hook of the component from then on (an override must not
+  // call these bodies).
+  enum PassHook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void fixedUpdate() {}
+  virtual void fixedUpdate() { emptyHooks_ |= kFixedUpdate; }
   virtual void onTriggerEnter(Collider& other) { (void)other; }
   virtual void onParticleCollision(GameObject& other) { (void)other; }
-  virtual void update() {}
-  virtual void lateUpdate() {}
+  virtual void update() { emptyHooks_ |= kUpdate; }
+  virtual void lateUpdate() { emptyHooks_ |= kLateUpdate; }
   virtual void onDisable() {}
   virtual void onDestroy() {}
 
@@ -72,6 +78,7 @@ class Component {
   bool awoken_ = false;
   bool live_ = false;  // onEnable ran and onDisable has not
   bool started_ = false;
+  std::uint8_t emptyHooks_ = 0;  // PassHook bits of hooks found not overridden
   std::uint64_t order_ = 0;  // creation order: the frame runs components in it
 };
 

@@ -180,7 +180,7 @@ void Engine::setLive(Component& c, bool live) {
 void Engine::mergePendingLive() {
   if (pendingLive_.empty()) return;
   for (Component* c : pendingLive_) {
-    if (c->live_) live_.push_back({c->order_, c});
+    if (c->live_) live_.push_back({c->order_, c, c->emptyHooks_});
   }
   pendingLive_.clear();
   std::sort(live_.begin(), live_.end(), [](const LiveEntry& a, const LiveEntry& b) {
@@ -337,17 +337,17 @@ void Engine::frame(double dt) {
   clock_.time += static_cast<double>(clock_.deltaTime);
   ++clock_.frameCount;
 
-  applyPendingSceneLoad();                                  // 1. a requested load, then start
+  applyPendingSceneLoad();                                                  // 1. a requested load, then start
   startPending();
-  runPhysics();                                             // 2. fixed steps
-  for (auto& s : systems_) s->dispatchInput();              // 3. input
-  runPass(&Component::update, "update");                    // 4. update
-  runDelayedCalls();                                        // 5. delayed calls, then routines
+  runPhysics();                                                             // 2. fixed steps
+  for (auto& s : systems_) s->dispatchInput();                              // 3. input
+  runPass(&Component::update, "update", Component::kUpdate);                // 4. update
+  runDelayedCalls();                                                        // 5. delayed calls, then routines
   runRoutines();
-  runPass(&Component::lateUpdate, "lateUpdate");            // 6. lateUpdate
-  for (auto& s : systems_) s->render();                     // 7. render, store flush
+  runPass(&Component::lateUpdate, "lateUpdate", Component::kLateUpdate);    // 6. lateUpdate
+  for (auto& s : systems_) s->render();                                     // 7. render, store flush
   for (auto& s : systems_) s->endOfFrame();
-  flushDestroys();                                          // 8. deferred destroys
+  flushDestroys();                                                          // 8. deferred destroys
 }
 
 void Engine::startPending() {
@@ -365,12 +365,14 @@ void Engine::startPending() {
   }
 }
 
-void Engine::runPass(void (Component::*hook)(), const char* name) {
+void Engine::runPass(void (Component::*hook)(), const char* name, Component::PassHook pass) {
   mergePendingLive();
   for (size_t i = 0; i < live_.size(); ++i) {
     Component* c = live_[i].component;
-    if (!c || !c->live_ || !c->started_ || c->gameObject().destroyed()) continue;
+    if (!c || (live_[i].emptyHooks & pass) || !c->live_ || !c->started_ || c->gameObject().destroyed()) continue;
     guarded(*c, name, [&] { (c->*hook)(); });
+    // A hook that destroyed its own object at once has cleared its entry.
+    if (live_[i].component == c) live_[i].emptyHooks = c->emptyHooks_;
   }
 }
 
@@ -380,7 +382,7 @@ void Engine::runPhysics() {
   while (step > 0 && clock_.fixedAccumulator + kTimeSlack >= step) {
     clock_.fixedAccumulator -= step;
     clock_.inFixedStep = true;
-    runPass(&Component::fixedUpdate, "fixedUpdate");
+    runPass(&Component::fixedUpdate, "fixedUpdate", Component::kFixedUpdate);
     for (auto& s : systems_) s->physicsStep(clock_.fixedDeltaTime);
     clock_.inFixedStep = false;
   }

@@ -157,7 +157,7 @@ class Engine {
   void applyPendingSceneLoad();
   void startPending();
   void runPhysics();
-  void runPass(void (Component::*hook)(), const char* name);
+  void runPass(void (Component::*hook)(), const char* name, Component::PassHook pass);
   void runDelayedCalls();
   void runRoutines();
   void flushDestroys();
@@ -168,6 +168,7 @@ class Engine {
   struct LiveEntry {
     std::uint64_t order;
     Component* component;
+    std::uint8_t emptyHooks;  // the component's, kept here so a pass need not visit it
   };
   void setLive(Component& c, bool live);
   void mergePendingLive();
