@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -180,6 +181,67 @@ TEST_F(LifecycleTest, AnObjectMayDestroyItselfAtOnceWhileWaking) {
   EXPECT_EQ(engine().roots().size(), 1u);
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "service.start"), 1);
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "child.start"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the pass hooks it overrides; the others stay the engine's empty ones.
+struct PassCounter : engine::Component {
+  int fixed = 0, frame = 0, late = 0;
+};
+struct FixedOnly : PassCounter {
+  void fixedUpdate() override { ++fixed; }
+};
+struct FrameOnly : PassCounter {
+  void update() override { ++frame; }
+};
+struct LateOnly : PassCounter {
+  void lateUpdate() override { ++late; }
+};
+struct FrameAndLate : FrameOnly {
+  void lateUpdate() override { ++late; }
+};
+// Takes its own object away at once in its first update.
+struct GoneInUpdate : engine::Component {
+  void update() override { gameObject().engine().destroyImmediate(gameObject()); }
+};
+
+// Passes step over hooks a component leaves empty, and over nothing else.
+TEST_F(LifecycleTest, EachPassCallsEveryComponentThatUsesItsHook) {
+  struct Case {
+    PassCounter* counter;
+    int fixed, frame, late;
+  };
+  GameObject& o = object("o");
+  object("gone").addComponent<GoneInUpdate>();
+  auto& idle = o.addComponent<PassCounter>();
+  const Case cases[] = {{&o.addComponent<FixedOnly>(), 10, 0, 0},
+                        {&o.addComponent<FrameOnly>(), 0, 10, 0},
+                        {&o.addComponent<LateOnly>(), 0, 0, 10},
+                        {&o.addComponent<FrameAndLate>(), 0, 10, 10},
+                        {&idle, 0, 0, 0}};
+  frames(10, 0.02);  // one fixed step a frame
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counter->typeName());
+    EXPECT_EQ(c.counter->fixed, c.fixed);
+    EXPECT_EQ(c.counter->frame, c.frame);
+    EXPECT_EQ(c.counter->late, c.late);
+  }
+  EXPECT_EQ(engine().findObjectOfType<GoneInUpdate>(), nullptr);
+}
+
+// A system looked up before it was added is found once it is there.
+TEST_F(LifecycleTest, SystemsAreFoundByTypeAsTheyAreAdded) {
+  struct Clock : engine::EngineSystem {};
+  struct Weather : engine::EngineSystem {};
+  EXPECT_EQ(engine().system<Clock>(), nullptr);
+  Weather& weather = engine().addSystem(std::make_unique<Weather>());
+  Clock& clock = engine().addSystem(std::make_unique<Clock>());
+  EXPECT_EQ(engine().system<Clock>(), &clock);
+  EXPECT_EQ(engine().system<Weather>(), &weather);
+  EXPECT_EQ(engine().system<Clock>(), &clock) << "asked again";
 }
 
 }  // namespace

@@ -114,6 +114,68 @@ TEST_F(PhysicsWorldTest, SegmentsCastTogetherHitWhatSingleRaysHit) {
   EXPECT_EQ(hits[3]->rigidbody, &crate);
 }
 
+// Flames rising through the middle of a ring road lie inside the road's box but
+// far from its triangles; cast together, they must hit what they would hit one
+// by one, whether or not one of them reaches the road.
+TEST_F(PhysicsWorldTest, SegmentsCastTogetherNearARoadMeshHitWhatSingleRaysHit) {
+  constexpr int kFaces = 24;
+  constexpr float kInner = 8, kOuter = 11, kFace = 360 * kDegToRad / kFaces;
+  auto mesh = std::make_shared<TriangleMesh>();
+  for (int k = 0; k < kFaces; ++k) {
+    const float a = kFace * static_cast<float>(k), b = a + kFace;
+    const auto first = static_cast<std::uint32_t>(mesh->positions.size());
+    for (Vec3 p : {Vec3{kInner * std::cos(a), 0, kInner * std::sin(a)}, Vec3{kOuter * std::cos(a), 0, kOuter * std::sin(a)},
+                   Vec3{kOuter * std::cos(b), 0, kOuter * std::sin(b)}, Vec3{kInner * std::cos(b), 0, kInner * std::sin(b)}}) {
+      mesh->positions.push_back(p);
+      mesh->normals.push_back(Vec3::up());
+    }
+    for (std::uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u}) mesh->indices.push_back(first + i);
+  }
+  GameObject& ring = engine.createObject("Ring");
+  ring.transform().setPosition({30, 5, -10});
+  ring.transform().setRotation(Quat::euler(0, 90, 0));
+  ring.addComponent<MeshCollider>().mesh = mesh;
+  staticBox("Hub", ring.transform().transformPoint({0, -0.5f, 0}), {2, 1, 2});
+  auto at = [&](Vec3 local) { return ring.transform().transformPoint(local); };
+  const std::vector<PhysicsWorld::Segment> flames = {
+      {at({0.5f, 0.2f, 0}), at({0.6f, 0.4f, 0.1f})},  // above the hub, rising
+      {at({-1.5f, 0.2f, 1}), at({-1.6f, 0.5f, 1.2f})},  // in the ring's hole
+      {at({1.2f, 0.1f, -1.5f}), at({1.4f, 0.6f, -1.6f})},
+      {at({0.2f, 1, 0.2f}), at({0.2f, -0.2f, 0.2f})},  // down onto the hub
+  };
+  std::vector<PhysicsWorld::Segment> oneOnTheRoad = flames;
+  oneOnTheRoad.push_back({at({9.5f, 1, 0}), at({9.5f, -1, 0})});
+  std::vector<PhysicsWorld::Segment> acrossTheRoad = flames;
+  acrossTheRoad.push_back({at({-12, 0.5f, 0}), at({-9, -0.5f, 0})});
+
+  struct Case {
+    const char* name;
+    const std::vector<PhysicsWorld::Segment>& segments;
+    int roadHits;
+  };
+  for (const Case& c : {Case{"all in the hole", flames, 0}, Case{"one dropping onto the road", oneOnTheRoad, 1},
+                        Case{"one cutting across the road's edge", acrossTheRoad, 1}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::optional<RaycastHit>> hits;
+    world.raycastSegments(c.segments, hits);
+    ASSERT_EQ(hits.size(), c.segments.size());
+    int roadHits = 0;
+    for (std::size_t i = 0; i < c.segments.size(); ++i) {
+      SCOPED_TRACE(i);
+      const Vec3 step = c.segments[i].to - c.segments[i].from;
+      RaycastHit single;
+      const bool hit = world.raycast(c.segments[i].from, step, step.length(), single);
+      ASSERT_EQ(hits[i].has_value(), hit);
+      if (!hit) continue;
+      EXPECT_EQ(hits[i]->collider, single.collider);
+      EXPECT_NEAR(hits[i]->distance, single.distance, 1e-4f);
+      roadHits += &hits[i]->collider->gameObject() == &ring;
+    }
+    EXPECT_EQ(roadHits, c.roadHits);
+    EXPECT_TRUE(hits[3].has_value()) << "the flame falling onto the hub";
+  }
+}
+
 // A road cut into flat faces stands for a curved one: a ray down onto it gets
 // the normal of that curve, turning smoothly across each crease instead of
 // jumping by the crease's angle, while a sharp edge (the road's top and its
