@@ -98,24 +98,23 @@ void ParticleSystem::update() {
 void ParticleSystem::collide() {
   PhysicsWorld* world = PhysicsWorld::find();
   if (!world) return;
-  std::vector<PhysicsWorld::Segment> steps;
-  std::vector<size_t> moved;  // the particle of each step
+  steps_.clear();
+  moved_.clear();
   for (size_t i = 0; i < particles_.size(); ++i) {
     if (!((particles_[i].position - previous_[i]).length() > 0)) continue;
-    steps.push_back({previous_[i], particles_[i].position});
-    moved.push_back(i);
+    steps_.push_back({previous_[i], particles_[i].position});
+    moved_.push_back(i);
   }
-  std::vector<std::optional<RaycastHit>> found;
-  world->raycastSegments(steps, found);
+  world->raycastSegments(steps_, found_);
 
   std::vector<Handle<GameObject>> hits;
-  for (size_t k = 0; k < moved.size(); ++k) {
-    if (!found[k]) continue;
-    GameObject* other = objectHit(*found[k]);
+  for (size_t k = 0; k < moved_.size(); ++k) {
+    if (!found_[k]) continue;
+    GameObject* other = objectHit(*found_[k]);
     if (!other) continue;
-    Particle& p = particles_[moved[k]];
+    Particle& p = particles_[moved_[k]];
     hits.emplace_back(other);
-    p.position = found[k]->point;
+    p.position = found_[k]->point;
     p.age = p.life;  // reported once, then gone
   }
   GameObject& self = gameObject();

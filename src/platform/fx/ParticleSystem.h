@@ -2,12 +2,15 @@
 // A particle effect (slow-motion sparkles, fire, steam). The model keeps the
 // emitter state and a small deterministic set of live particles the renderer
 // draws; particles that reach a collider raise onParticleCollision.
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -60,6 +63,10 @@ class ParticleSystem : public Component {
   float elapsed_ = 0;
   unsigned seed_ = 1;
   std::vector<Vec3> previous_;  // each live particle's position before this frame's move
+  // collide()'s lists, kept from frame to frame so that a burning course allocates nothing.
+  std::vector<PhysicsWorld::Segment> steps_;
+  std::vector<std::size_t> moved_;  // the particle of each step
+  std::vector<std::optional<RaycastHit>> found_;
 
   void collide();
   std::vector<Particle> particles_;

@@ -9,8 +9,23 @@
 
 namespace engine {
 
-Button* HudController::button() const { return gameObject().getComponent<Button>(); }
-Slider* HudController::slider() const { return gameObject().getComponent<Slider>(); }
+Button* HudController::button() const {
+  findControls();
+  return button_;
+}
+
+Slider* HudController::slider() const {
+  findControls();
+  return slider_;
+}
+
+void HudController::findControls() const {
+  const std::size_t count = gameObject().components().size();
+  if (count == componentsSeen_) return;
+  componentsSeen_ = count;
+  button_ = gameObject().getComponent<Button>();
+  slider_ = gameObject().getComponent<Slider>();
+}
 
 void HudController::awake() { listen(); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -64,8 +65,14 @@ class HudController : public Component {
 
  private:
   void listen();
+  void findControls() const;
 
   bool listening_ = false;
+  // The button and slider, looked for again only after components were added
+  // (an object's components are never taken away one by one).
+  mutable Button* button_ = nullptr;
+  mutable Slider* slider_ = nullptr;
+  mutable std::size_t componentsSeen_ = 0;
   static inline Static<std::vector<HudController*>> active_{};
 };
 

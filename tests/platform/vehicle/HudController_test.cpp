@@ -128,6 +128,24 @@ TEST_F(HudControllerVehicleTest, HooksRunAtTheirPointsInTheFrame) {
       << "the sliding pedal has no ramp, so no afterInput";
 }
 
+// A control whose button and slider come after it finds them once they are there.
+TEST_F(HudControllerVehicleTest, ButtonAndSliderAddedLaterAreFound) {
+  GameObject& o = engine.createObject("gasPedal");
+  HudController& gas = o.addComponent<HudController>();
+  frames(1);
+  EXPECT_EQ(gas.button(), nullptr);
+  Button& button = o.addComponent<Button>();
+  EXPECT_EQ(gas.button(), &button);
+  EXPECT_EQ(gas.slider(), nullptr);
+  Slider& slider = o.addComponent<Slider>();
+  EXPECT_EQ(gas.slider(), &slider);
+  EXPECT_EQ(gas.button(), &button);
+  button.interactable = false;
+  gas.input = 1;
+  frames(1);
+  EXPECT_EQ(gas.input, 0) << "the button found late is the one read";
+}
+
 // Tests run many games in one process: hooks the game installed and controls of
 // the last game must not leak into the next.
 TEST(HudControllerVehicleStaticsTest, AFreshEngineForgetsHooksAndControls) {
