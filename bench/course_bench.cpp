@@ -7,10 +7,13 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/App.h"
 #include "app/CourseCommands.h"
@@ -120,12 +123,22 @@ double median(std::vector<double> values) {
   return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
+// An empty folder of this process's own for a game's preferences, records and
+// ghosts: a drive in it is a new player's, racing no ghost of an earlier drive
+// (nor of another program's).
+std::filesystem::path freshDataFolder() {
+  const auto folder = std::filesystem::temp_directory_path() / ("stuntway-course-bench-" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
 // One level of the real "Game" scene (level controller, interface, sounds, all
 // thirty courses) driven by the autopilot through the script driver until the
 // finish trigger reports the completion. Each iteration is one drive from a
-// fresh game with the scene already loaded, so only the drive is timed; the
-// figures are the median over the drives (one slow drive on a busy machine does
-// not move it) and the slowest drive.
+// new player's game with the scene already loaded, so only the drive is timed;
+// the figures are the median over the drives (one slow drive on a busy machine
+// does not move it) and the slowest drive.
 void BM_AutopilotGameScene(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0)) - 1;
   const float limit = loadLevelCourse(level).course->timeLimit + 10;
@@ -135,8 +148,7 @@ void BM_AutopilotGameScene(benchmark::State& state) {
     state.PauseTiming();
     Options options;
     options.headless = true;
-    options.prefsPath = "/tmp/stuntway-course-bench-prefs.json";
-    std::remove(options.prefsPath.c_str());
+    options.prefsPath = (freshDataFolder() / "prefs.json").string();
     auto app = std::make_unique<App>(options);
     std::ostringstream out, err;
     ScriptDriver driver(*app, out, err);
@@ -162,6 +174,7 @@ void BM_AutopilotGameScene(benchmark::State& state) {
     app.reset();
     state.ResumeTiming();
   }
+  std::filesystem::remove_all(freshDataFolder());
   state.counters["gameSeconds"] = game;
   state.counters["timesRealTime"] = median(timesReal);
   state.counters["timesRealTimeCpu"] = median(timesCpu);
