@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "Figures.h"
 #include "app/App.h"
 #include "app/CourseCommands.h"
 #include "app/CourseTrial.h"
@@ -115,19 +116,15 @@ void BM_AutopilotEveryCourse(benchmark::State& state) {
 }
 BENCHMARK(BM_AutopilotEveryCourse)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// The middle of a set of figures (the mean of the two middle ones for an even count).
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t mid = values.size() / 2;
-  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+// A folder of this process's own for a game's preferences, records and ghosts.
+std::filesystem::path dataFolder() {
+  return std::filesystem::temp_directory_path() / ("stuntway-course-bench-" + std::to_string(getpid()));
 }
 
-// An empty folder of this process's own for a game's preferences, records and
-// ghosts: a drive in it is a new player's, racing no ghost of an earlier drive
-// (nor of another program's).
+// The data folder emptied: a drive in it is a new player's, racing no ghost of an
+// earlier drive (nor of another program's).
 std::filesystem::path freshDataFolder() {
-  const auto folder = std::filesystem::temp_directory_path() / ("stuntway-course-bench-" + std::to_string(getpid()));
+  const auto folder = dataFolder();
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
@@ -174,10 +171,10 @@ void BM_AutopilotGameScene(benchmark::State& state) {
     app.reset();
     state.ResumeTiming();
   }
-  std::filesystem::remove_all(freshDataFolder());
+  std::filesystem::remove_all(dataFolder());
   state.counters["gameSeconds"] = game;
-  state.counters["timesRealTime"] = median(timesReal);
-  state.counters["timesRealTimeCpu"] = median(timesCpu);
+  state.counters["timesRealTime"] = bench::median(timesReal);
+  state.counters["timesRealTimeCpu"] = bench::median(timesCpu);
   state.counters["slowestCpu"] = *std::min_element(timesCpu.begin(), timesCpu.end());
 }
 BENCHMARK(BM_AutopilotGameScene)->DenseRange(1, 30)->Unit(benchmark::kMillisecond)->Iterations(7);

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Figures.h"
 #include "app/App.h"
 #include "app/ScriptDriver.h"
 #include "level/GhostCar.h"
@@ -190,10 +191,6 @@ void BM_LevelStripFrames(benchmark::State& state) {
       last = now;
     }
   };
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-  };
   for (auto _ : state) {
     // Scrolled to the end and back, so every card is pictured once on the way.
     for (const char* click : {"Increment", "Increment", "Increment", "Increment", "Increment", "Decrement", "Decrement"}) {
@@ -203,11 +200,12 @@ void BM_LevelStripFrames(benchmark::State& state) {
     frames.clear();
     run(6, false);
   }
-  state.counters["picture_frame_ms"] = median(pictureFrames) * 1000;
+  state.counters["picture_frame_ms"] = bench::median(pictureFrames) * 1000;
   state.counters["pictures_made"] = static_cast<double>(pictureFrames.size());
   state.counters["pictures_kept"] = static_cast<double>(render.pictureCount());
-  state.counters["median_fps"] = 1.0 / median(frames);
-  if (1.0 / median(frames) < 300) state.SetLabel("below the 300 fps budget");
+  const double fps = 1.0 / bench::median(frames);
+  state.counters["median_fps"] = fps;
+  if (fps < 300) state.SetLabel("below the 300 fps budget");
   app.reset();
 }
 BENCHMARK(BM_LevelStripFrames)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
@@ -264,10 +262,10 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     state.SetIterationTime(wait);
     waits.push_back(wait);
   }
-  std::sort(waits.begin(), waits.end());
-  state.counters["median_s"] = waits[waits.size() / 2];
+  const double medianWait = bench::median(waits);
+  state.counters["median_s"] = medianWait;
   state.counters["budget_s"] = 0.15;
-  if (waits[waits.size() / 2] >= 0.15) state.SetLabel("over budget");
+  if (medianWait >= 0.15) state.SetLabel("over budget");
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
