@@ -119,7 +119,7 @@ int App::stopStatus() const { return pendingSignal() != 0 ? 128 + pendingSignal(
 int App::run() {
   if (options_.levelShot) {
     // No display needed: the picture is drawn off screen when there is none.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::gl::Window::drawOffscreenWithoutDisplay();
     if (!openWindow()) return 1;
     const int status = takeLevelShot(*this, *options_.levelShot - 1, options_.levelShotFile);
     engine_->shutdown();

@@ -354,7 +354,7 @@ void ScriptDriver::registerGenericCommands() {
     auto* render = engine::RenderSystem::current();
     if (!render) {
       // A script run has no window until the first screenshot asks for one.
-      if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+      engine::gl::Window::drawOffscreenWithoutDisplay();
       try {
         render = &app_.engine().addSystem(std::make_unique<engine::RenderSystem>(engine::gl::Window::Options{}));
       } catch (const std::exception& e) {

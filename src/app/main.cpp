@@ -5,8 +5,14 @@
 #include "app/App.h"
 #include "app/ParTimes.h"
 #include "app/RunVerifier.h"
+#include "platform/device/ProcessEnvironment.h"
 
 int main(int argc, char** argv) {
+  // The game takes no typed text, so it needs no compose table; yet X's input method,
+  // opened as SDL's video starts, reads one before the window can open: in UTF-8 locales
+  // half a megabyte, a character at a time (about 30 ms). The table named here is empty.
+  // Set first, while the game has one thread; the programs it starts get the player's own.
+  engine::overrideEnvironmentForThisProcess("XCOMPOSEFILE", "/dev/null");
   // One heap for every thread. By default each thread that allocates gets a heap of
   // its own and keeps its high-water mark for good; ours are the software renderer's
   // dozen raster threads and short helpers, which allocate little and seldom, so the

@@ -7,8 +7,7 @@
 #include <unistd.h>
 
 #include "platform/core/Debug.h"
-
-extern char** environ;
+#include "platform/device/ProcessEnvironment.h"
 
 namespace game {
 
@@ -32,7 +31,8 @@ RunProof::RunProof(fs::path ghostFile) : file_(std::move(ghostFile)) {
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   std::string verify = "--verify", path = file_.string();
   char* argv[] = {const_cast<char*>(binary.c_str()), verify.data(), path.data(), nullptr};
-  if (posix_spawn(&child_, binary.c_str(), &actions, nullptr, argv, environ) != 0) {
+  engine::ChildEnvironment environment;
+  if (posix_spawn(&child_, binary.c_str(), &actions, nullptr, argv, environment.get()) != 0) {
     child_ = -1;
     engine::Debug::logError(binary + ": cannot start it to verify " + path + "; the run is not kept as a best time");
     verdict_ = false;

@@ -11,8 +11,7 @@
 #include <thread>
 
 #include "platform/core/Engine.h"
-
-extern char** environ;
+#include "platform/device/ProcessEnvironment.h"
 
 namespace engine {
 
@@ -58,7 +57,8 @@ bool launchWithoutShell(const std::string& url) {
   pid_t pid = 0;
   std::string program = "xdg-open";
   char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
+  ChildEnvironment environment;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environment.get()) != 0) return false;
   const auto deadline = std::chrono::steady_clock::now() + kOpenerAnswerTime;
   while (std::chrono::steady_clock::now() < deadline) {
     int status = 0;

@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -37,25 +36,14 @@ void keepGlDriverLoaded() {
       nullptr);
 }
 
-// The game takes no typed text, so it needs no compose table; yet X's input method,
-// opened as SDL's video starts, reads one before the window can open: in UTF-8 locales
-// half a megabyte, a character at a time (about 30 ms). The table named here is empty.
-// The player's own setting comes back at once, so programs the game starts (the browser
-// a link opens) keep it.
-bool startVideoWithoutComposeTable() {
-  const char* own = std::getenv("XCOMPOSEFILE");
-  const std::optional<std::string> saved = own ? std::optional<std::string>(own) : std::nullopt;
-  setenv("XCOMPOSEFILE", "/dev/null", 1);
-  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  if (saved) setenv("XCOMPOSEFILE", saved->c_str(), 1);
-  else unsetenv("XCOMPOSEFILE");
-  return started;
-}
-
 }  // namespace
 
+void Window::drawOffscreenWithoutDisplay() {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+}
+
 Window::Window(const Options& options) {
-  if (!startVideoWithoutComposeTable()) fail("no display: SDL video could not start");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("no display: SDL video could not start");
   // With no display SDL quietly falls back to its invisible offscreen driver; take that
   // only when it was asked for by name (screenshots and tests do).
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";

@@ -37,6 +37,10 @@ class Window {
   // driver counts as no display unless SDL_VIDEODRIVER=offscreen asks for it.
   explicit Window(const Options& options);
   Window() : Window(Options{}) {}
+  // Lets windows opened from now on draw through the offscreen driver when there is no
+  // display (pictures made without one), unless SDL_VIDEODRIVER names a driver. An SDL
+  // hint, not the environment, which other threads may be reading.
+  static void drawOffscreenWithoutDisplay();
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
