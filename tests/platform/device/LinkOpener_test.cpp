@@ -1,11 +1,13 @@
 // Opening a link: what counts as opened, on a desktop whose xdg-open may find no handler.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <sys/stat.h>
 
 #include "platform/device/Device.h"
+#include "platform/device/ProcessEnvironment.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -19,12 +21,14 @@ class LinkOpenerTest : public testing_support::EngineTest {
   }
   ~LinkOpenerTest() override { setenv("PATH", oldPath_.c_str(), 1); }
 
-  // An xdg-open that ends with `status`, as the real one does when it found (0) or lacked a handler.
-  void xdgOpenExits(int status) {
+  // An xdg-open that ends with `status`, as the real one does when it found (0) or lacked a
+  // handler, after running `first`.
+  void xdgOpenExits(int status, const std::string& first = "") {
     const auto script = dir_.path() / "xdg-open";
-    std::ofstream(script) << "#!/bin/sh\nexit " << status << "\n";
+    std::ofstream(script) << "#!/bin/sh\n" << first << "\nexit " << status << "\n";
     chmod(script.c_str(), 0755);
   }
+  std::filesystem::path file(const std::string& name) const { return dir_.path() / name; }
 
  private:
   std::string oldPath_;
@@ -44,6 +48,16 @@ TEST_F(LinkOpenerTest, TheOpenersExitStatusDecides) {
   for (const auto& l : Device::linkOpens()) outcomes.push_back(l.opened);
   EXPECT_EQ(outcomes, (std::vector<bool>{false, false, true, false, false}));
   EXPECT_EQ(Device::linkOpens()[3].url, "file:///etc/passwd");
+}
+
+TEST_F(LinkOpenerTest, TheBrowserGetsThePlayersEnvironmentNotTheGames) {
+  setenv("XCOMPOSEFILE", "/home/p/.XCompose", 1);
+  engine::overrideEnvironmentForThisProcess("XCOMPOSEFILE", "/dev/null");
+  xdgOpenExits(0, "echo \"$XCOMPOSEFILE\" > '" + file("seen").string() + "'");
+  ASSERT_TRUE(Device::openURL("https://apps.example.com/store"));
+  std::string seen;
+  std::getline(std::ifstream(file("seen")), seen);
+  EXPECT_EQ(seen, "/home/p/.XCompose");
 }
 
 }  // namespace
